@@ -1,0 +1,352 @@
+#include "platform/textformat.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+struct Conversion {
+    bool left = false;   // '-': pad on the right
+    bool plus = false;   // '+': always a sign
+    bool space = false;  // ' ': a blank where a plus sign would go
+    bool alt = false;    // '#': keep the decimal point (and, for g, the trailing zeros)
+    bool zero = false;   // '0': pad with zeros after the sign
+    int width = -1;
+    int precision = -1;
+    enum class Length { None, Char, Short, Long } length = Length::None;
+    char letter = 0;
+};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a decimal field of at most kMaxField; the count is checked digit by digit so that
+// no field can overflow.
+const char* parse_field(const char* p, int& value) {
+    value = 0;
+    while (is_digit(*p)) {
+        value = value * 10 + (*p - '0');
+        if (value > kMaxField) return nullptr;
+        ++p;
+    }
+    return p;
+}
+
+// Parses one conversion that starts right after its '%'. Returns the position after the
+// conversion letter, or nullptr for anything outside the supported set ('*', '$', 'n',
+// other letters and length modifiers).
+const char* parse_conversion(const char* p, Conversion& c) {
+    for (;; ++p) {
+        if (*p == '-') c.left = true;
+        else if (*p == '+') c.plus = true;
+        else if (*p == ' ') c.space = true;
+        else if (*p == '#') c.alt = true;
+        else if (*p == '0') c.zero = true;
+        else break;
+    }
+    if (is_digit(*p)) {
+        p = parse_field(p, c.width);
+        if (!p) return nullptr;
+    }
+    if (*p == '.') {
+        p = parse_field(p + 1, c.precision);
+        if (!p) return nullptr;
+    }
+    if (*p == 'h') {
+        ++p;
+        c.length = Conversion::Length::Short;
+        if (*p == 'h') {
+            ++p;
+            c.length = Conversion::Length::Char;
+        }
+    } else if (*p == 'l') {
+        ++p;
+        c.length = Conversion::Length::Long;
+    }
+    if (*p == '\0') return nullptr;
+    c.letter = *p;
+    return p + 1;
+}
+
+// The argument kind that a parsed conversion takes, or false for a combination whose
+// behaviour C leaves undefined (such as "%#d", "%.3c", "%hf", "%lc").
+bool kind_taken(const Conversion& c, ArgKind& kind) {
+    using L = Conversion::Length;
+    switch (c.letter) {
+    case 'd':
+    case 'i':
+        kind = c.length == L::Long ? ArgKind::Long : ArgKind::Int;
+        return !c.alt;
+    case 'u':
+        kind = c.length == L::Long ? ArgKind::ULong : ArgKind::UInt;
+        return !c.alt;
+    case 'c':
+        kind = ArgKind::Int;
+        return c.length == L::None && c.precision < 0 && !c.plus && !c.space && !c.alt &&
+               !c.zero;
+    case 's':
+        kind = ArgKind::Text;
+        return c.length == L::None && !c.plus && !c.space && !c.alt && !c.zero;
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
+        kind = ArgKind::Double;
+        return c.length == L::None || c.length == L::Long;
+    default:
+        return false;
+    }
+}
+
+void put_repeated(TextSink& sink, char ch, long count) {
+    char chunk[32];
+    std::memset(chunk, ch, sizeof chunk);
+    while (count > 0) {
+        std::size_t n = count < static_cast<long>(sizeof chunk) ? static_cast<std::size_t>(count)
+                                                                : sizeof chunk;
+        sink.put(chunk, n);
+        count -= static_cast<long>(n);
+    }
+}
+
+// Emits sign, zeros of the precision and body in a field of the conversion's width.
+// Returns the number of characters emitted.
+long put_field(TextSink& sink, const Conversion& c, char sign, long precision_zeros,
+               const char* body, std::size_t body_length, bool zero_pad) {
+    long length = (sign ? 1 : 0) + precision_zeros + static_cast<long>(body_length);
+    long pad = c.width > length ? c.width - length : 0;
+    if (!c.left && !zero_pad) put_repeated(sink, ' ', pad);
+    if (sign) sink.put(&sign, 1);
+    if (!c.left && zero_pad) put_repeated(sink, '0', pad);
+    put_repeated(sink, '0', precision_zeros);
+    sink.put(body, body_length);
+    if (c.left) put_repeated(sink, ' ', pad);
+    return length + pad;
+}
+
+char sign_char(const Conversion& c, bool negative) {
+    if (negative) return '-';
+    if (c.plus) return '+';
+    if (c.space) return ' ';
+    return 0;
+}
+
+long put_integer(TextSink& sink, const Conversion& c, bool negative,
+                 unsigned long long magnitude) {
+    char digits[24];
+    std::size_t n = 0;
+    char* end = digits + sizeof digits;
+    char* p = end;
+    if (magnitude != 0 || c.precision != 0) {  // "%.0d" of 0 has no digits
+        do {
+            *--p = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+    }
+    n = static_cast<std::size_t>(end - p);
+    long zeros = c.precision > static_cast<long>(n) ? c.precision - static_cast<long>(n) : 0;
+    return put_field(sink, c, sign_char(c, negative), zeros, p, n, c.zero && c.precision < 0);
+}
+
+// Room for any finite double in fixed or exponent form at the largest precision.
+constexpr std::size_t kFloatRoom = 1 + 309 + 1 + kMaxField + 8;
+
+// Renders a non-negative finite value in exponent form with exactly three exponent digits.
+// Returns the length; the decimal exponent goes to *exponent.
+std::size_t put_scientific(char* out, double a, int precision, int* exponent) {
+    auto r = std::to_chars(out, out + kFloatRoom, a, std::chars_format::scientific, precision);
+    char* e = static_cast<char*>(std::memchr(out, 'e', static_cast<std::size_t>(r.ptr - out)));
+    bool negative = e[1] == '-';
+    int value = 0;
+    for (const char* d = e + 2; d < r.ptr; ++d) value = value * 10 + (*d - '0');
+    e[1] = negative ? '-' : '+';
+    e[2] = static_cast<char>('0' + value / 100);
+    e[3] = static_cast<char>('0' + value / 10 % 10);
+    e[4] = static_cast<char>('0' + value % 10);
+    *exponent = negative ? -value : value;
+    return static_cast<std::size_t>(e + 5 - out);
+}
+
+std::size_t put_fixed(char* out, double a, int precision) {
+    auto r = std::to_chars(out, out + kFloatRoom, a, std::chars_format::fixed, precision);
+    return static_cast<std::size_t>(r.ptr - out);
+}
+
+// Drops trailing zeros of the fraction and a bare point; the exponent, if any, moves left.
+std::size_t strip_fraction_zeros(char* text, std::size_t length) {
+    char* point = static_cast<char*>(std::memchr(text, '.', length));
+    if (!point) return length;
+    char* e = static_cast<char*>(std::memchr(text, 'e', length));
+    char* end = e ? e : text + length;
+    char* cut = end;
+    while (cut[-1] == '0') --cut;
+    if (cut - 1 == point) --cut;
+    std::size_t tail = static_cast<std::size_t>(text + length - end);
+    std::memmove(cut, end, tail);
+    return static_cast<std::size_t>(cut - text) + tail;
+}
+
+// Puts a point after the mantissa digits when there is none ('#' with no fraction digits).
+std::size_t ensure_point(char* text, std::size_t length) {
+    if (std::memchr(text, '.', length)) return length;
+    char* e = static_cast<char*>(std::memchr(text, 'e', length));
+    char* at = e ? e : text + length;
+    std::memmove(at + 1, at, static_cast<std::size_t>(text + length - at));
+    *at = '.';
+    return length + 1;
+}
+
+long put_floating(TextSink& sink, const Conversion& c, double v) {
+    char body[kFloatRoom + 1];
+    std::size_t n;
+    bool upper = c.letter == 'E' || c.letter == 'F' || c.letter == 'G';
+    bool negative = std::signbit(v);
+    double a = std::fabs(v);
+    if (!std::isfinite(a)) {
+        std::memcpy(body, std::isinf(a) ? "inf" : "nan", 3);
+        n = 3;
+    } else {
+        int precision = c.precision < 0 ? 6 : c.precision;
+        int exponent;
+        switch (c.letter) {
+        case 'f': case 'F':
+            n = put_fixed(body, a, precision);
+            if (c.alt) n = ensure_point(body, n);
+            break;
+        case 'e': case 'E':
+            n = put_scientific(body, a, precision, &exponent);
+            if (c.alt) n = ensure_point(body, n);
+            break;
+        default: {  // g, G: the exponent after rounding chooses the form
+            int significant = precision == 0 ? 1 : precision;
+            n = put_scientific(body, a, significant - 1, &exponent);
+            if (exponent >= -4 && exponent < significant)
+                n = put_fixed(body, a, significant - 1 - exponent);
+            n = c.alt ? ensure_point(body, n) : strip_fraction_zeros(body, n);
+        }
+        }
+    }
+    if (upper)
+        for (std::size_t i = 0; i < n; ++i)
+            if (body[i] >= 'a' && body[i] <= 'z') body[i] = static_cast<char>(body[i] - 'a' + 'A');
+    return put_field(sink, c, sign_char(c, negative), 0, body, n, c.zero && std::isfinite(a));
+}
+
+long put_text(TextSink& sink, const Conversion& c, const char* text) {
+    if (!text) text = "";
+    std::size_t n = 0;
+    // With a precision the text need not be terminated: read no further than it.
+    while ((c.precision < 0 || n < static_cast<std::size_t>(c.precision)) && text[n]) ++n;
+    return put_field(sink, c, 0, 0, text, n, false);
+}
+
+long put_conversion(TextSink& sink, const Conversion& c, const FormatArg& arg) {
+    using L = Conversion::Length;
+    switch (c.letter) {
+    case 'd':
+    case 'i': {
+        long long v = arg.integer;
+        if (c.length == L::Short) v = static_cast<short>(v);
+        else if (c.length == L::Char) v = static_cast<signed char>(v);
+        unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
+                                             : static_cast<unsigned long long>(v);
+        return put_integer(sink, c, v < 0, magnitude);
+    }
+    case 'u': {
+        unsigned long long v = arg.uinteger;
+        if (c.length == L::Short) v = static_cast<unsigned short>(v);
+        else if (c.length == L::Char) v = static_cast<unsigned char>(v);
+        return put_integer(sink, c, false, v);
+    }
+    case 'c': {
+        char ch = static_cast<char>(static_cast<unsigned char>(arg.integer));
+        return put_field(sink, c, 0, 0, &ch, 1, false);
+    }
+    case 's':
+        return put_text(sink, c, arg.text);
+    default:
+        return put_floating(sink, c, arg.real);
+    }
+}
+
+class ArraySink final : public TextSink {
+public:
+    ArraySink(char* out, std::size_t size) : out_(out), size_(size) {}
+    void put(const char* text, std::size_t length) override {
+        if (written_ + 1 < size_) {
+            std::size_t room = size_ - 1 - written_;
+            std::size_t n = length < room ? length : room;
+            std::memcpy(out_ + written_, text, n);
+            written_ += n;
+        }
+    }
+    void terminate() {
+        if (size_ > 0) out_[written_] = '\0';
+    }
+
+private:
+    char* out_;
+    std::size_t size_;
+    std::size_t written_ = 0;
+};
+
+}  // namespace
+
+FormatCheck check_format(const char* format, const FormatArg* args, std::size_t count) {
+    FormatCheck result{false, 0};
+    if (!format) return result;
+    std::size_t used = 0;
+    for (const char* p = format; *p;) {
+        if (*p++ != '%') continue;
+        if (*p == '%') {
+            ++p;
+            continue;
+        }
+        Conversion c;
+        ArgKind kind;
+        p = parse_conversion(p, c);
+        if (!p || !kind_taken(c, kind) || used == count || args[used].kind != kind)
+            return result;
+        ++used;
+        if (c.width > result.widest_field) result.widest_field = c.width;
+        if (c.precision > result.widest_field) result.widest_field = c.precision;
+    }
+    result.valid = used == count;
+    return result;
+}
+
+long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count) {
+    // Phase 1: the whole format is checked before anything is emitted.
+    if (!check_format(format, args, count).valid) return -1;
+    // Phase 2: literal runs and conversions, in order.
+    long total = 0;
+    std::size_t used = 0;
+    const char* p = format;
+    while (*p) {
+        const char* run = p;
+        while (*p && *p != '%') ++p;
+        if (p > run) {
+            sink.put(run, static_cast<std::size_t>(p - run));
+            total += p - run;
+        }
+        if (!*p) break;
+        ++p;
+        if (*p == '%') {
+            sink.put(p++, 1);
+            ++total;
+            continue;
+        }
+        Conversion c;
+        p = parse_conversion(p, c);
+        total += put_conversion(sink, c, args[used++]);
+    }
+    return total;
+}
+
+long format_text(char* out, std::size_t size, const char* format, const FormatArg* args,
+                 std::size_t count) {
+    ArraySink sink(out, size);
+    long length = format_to(sink, format, args, count);
+    sink.terminate();
+    return length;
+}
+
+}  // namespace platform

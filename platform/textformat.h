@@ -1,0 +1,69 @@
+// printf-style formatting into caller-sized arrays, independent of the process locale.
+//
+// Supported conversions: %d %i %u %c %s %e %E %f %F %g %G and %%, with the flags "-+ #0",
+// a decimal width and a decimal precision, and the length modifiers hh, h (integers) and
+// l (integers and floating). Every exponent is written with a sign and three digits
+// (1e+006), and a field width counts the widened exponent.
+//
+// Each conversion must be handed exactly the argument kind it takes; the whole format is
+// checked against the arguments before anything is written, so a format that does not
+// match is refused as a whole and nothing of it is emitted.
+#ifndef PLATFORM_TEXTFORMAT_H
+#define PLATFORM_TEXTFORMAT_H
+
+#include <cstddef>
+
+namespace platform {
+
+// The C argument type that a conversion takes.
+enum class ArgKind { Int, UInt, Long, ULong, Double, Text };
+
+struct FormatArg {
+    ArgKind kind;
+    union {
+        long long integer;
+        unsigned long long uinteger;
+        double real;
+        const char* text;
+    };
+};
+
+inline FormatArg int_arg(int v) { FormatArg a{ArgKind::Int, {}}; a.integer = v; return a; }
+inline FormatArg uint_arg(unsigned v) { FormatArg a{ArgKind::UInt, {}}; a.uinteger = v; return a; }
+inline FormatArg long_arg(long v) { FormatArg a{ArgKind::Long, {}}; a.integer = v; return a; }
+inline FormatArg ulong_arg(unsigned long v) { FormatArg a{ArgKind::ULong, {}}; a.uinteger = v; return a; }
+inline FormatArg double_arg(double v) { FormatArg a{ArgKind::Double, {}}; a.real = v; return a; }
+inline FormatArg text_arg(const char* v) { FormatArg a{ArgKind::Text, {}}; a.text = v; return a; }
+
+// Largest width or precision a format may give; larger ones are refused.
+constexpr int kMaxField = 512;
+
+// Receives the formatted text piece by piece.
+class TextSink {
+public:
+    virtual void put(const char* text, std::size_t length) = 0;
+protected:
+    ~TextSink() = default;
+};
+
+struct FormatCheck {
+    bool valid;        // the format is well formed and matches the arguments
+    int widest_field;  // the largest width or precision that it gives
+};
+
+// Checks the format against the arguments without writing anything.
+FormatCheck check_format(const char* format, const FormatArg* args, std::size_t count);
+
+// Formats into the sink. Returns the number of characters emitted, or -1 when the format
+// is refused (then nothing was emitted).
+long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count);
+
+// Formats into out[0..size): writes at most size - 1 characters and a terminator (when
+// size > 0) and returns the length of the whole text, or -1 when the format is refused.
+// A result >= size means the text did not fit; what was written is then a cut text.
+long format_text(char* out, std::size_t size, const char* format, const FormatArg* args,
+                 std::size_t count);
+
+}  // namespace platform
+
+#endif
