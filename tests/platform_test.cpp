@@ -1,0 +1,229 @@
+// The platform services: the formatter and the number scanner.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "platform/numscan.h"
+#include "platform/textformat.h"
+
+using platform::FormatArg;
+
+namespace {
+
+std::string formatted(const char* format, const FormatArg& arg) {
+    char out[1024];
+    long n = platform::format_text(out, sizeof out, format, &arg, 1);
+    return n < 0 ? "<refused>" : std::string(out, static_cast<std::size_t>(n));
+}
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(Formatter, RendersEachConversion) {
+    struct Case { const char* format; FormatArg arg; const char* expected; };
+    const Case cases[] = {
+        {"%e",      platform::double_arg(1e6),         "1.000000e+006"},
+        {"%E",      platform::double_arg(1e6),         "1.000000E+006"},
+        {"%e",      platform::double_arg(1e-300),      "1.000000e-300"},
+        {"%e",      platform::double_arg(5e-324),      "4.940656e-324"},
+        {"%.0e",    platform::double_arg(5),           "5e+000"},
+        {"%#.0e",   platform::double_arg(5),           "5.e+000"},
+        // A field width counts the widened exponent.
+        {"%12.3e",  platform::double_arg(12345.678),   "  1.235e+004"},
+        {"%-12.3e|", platform::double_arg(12345.678),  "1.235e+004  |"},
+        {"%012.3e", platform::double_arg(-12345.678),  "-01.235e+004"},
+        {"%+.2e",   platform::double_arg(12345.678),   "+1.23e+004"},
+        {"%g",      platform::double_arg(105.3978764), "105.398"},
+        {"%g",      platform::double_arg(1e6),         "1e+006"},
+        {"%g",      platform::double_arg(123456),      "123456"},
+        {"%g",      platform::double_arg(1234567),     "1.23457e+006"},
+        {"%g",      platform::double_arg(0.0001),      "0.0001"},
+        {"%g",      platform::double_arg(0.00001234),  "1.234e-005"},
+        // The exponent after rounding chooses the form.
+        {"%g",      platform::double_arg(999999.5),    "1e+006"},
+        {"%.2g",    platform::double_arg(99.5),        "1e+002"},
+        {"%.0g",    platform::double_arg(0.5),         "0.5"},
+        {"%G",      platform::double_arg(1e-10),       "1E-010"},
+        {"%#g",     platform::double_arg(1),           "1.00000"},
+        {"%g",      platform::double_arg(0),           "0"},
+        {"%g",      platform::double_arg(-0.0),        "-0"},
+        {"%f",      platform::double_arg(-0.0),        "-0.000000"},
+        {"%.2f",    platform::double_arg(1.005),       "1.00"},  // 1.005 is stored below 1.005
+        {"%#.0f",   platform::double_arg(3),           "3."},
+        {"% .1f",   platform::double_arg(2.25),        " 2.2"},  // ties go to even digits
+        {"%f",      platform::double_arg(kInf),        "inf"},
+        {"%F",      platform::double_arg(kInf),        "INF"},
+        {"%e",      platform::double_arg(-kInf),       "-inf"},
+        {"%08.2f",  platform::double_arg(-kInf),       "    -inf"},  // no zeros before inf
+        {"%g",      platform::double_arg(kNaN),        "nan"},
+        {"%d",      platform::int_arg(-32768),         "-32768"},
+        {"% d",     platform::int_arg(5),              " 5"},
+        {"%+d",     platform::int_arg(0),              "+0"},
+        {"%.0d",    platform::int_arg(0),              ""},
+        {"%5.3d",   platform::int_arg(7),              "  007"},
+        {"%-5d|",   platform::int_arg(7),              "7    |"},
+        {"%05d",    platform::int_arg(-7),             "-0007"},
+        {"%hd",     platform::int_arg(70000),          "4464"},
+        {"%hhd",    platform::int_arg(200),            "-56"},
+        {"%hu",     platform::uint_arg(0xFFFFFFFFu),   "65535"},
+        {"%u",      platform::uint_arg(4000000000u),   "4000000000"},
+        {"%ld",     platform::long_arg(std::numeric_limits<long>::min()), "-9223372036854775808"},
+        {"%lu",     platform::ulong_arg(std::numeric_limits<unsigned long>::max()), "18446744073709551615"},
+        {"%c",      platform::int_arg('A'),            "A"},
+        {"%-3c|",   platform::int_arg('A'),            "A  |"},
+        {"%5s",     platform::text_arg("ab"),          "   ab"},
+        {"%.1s",    platform::text_arg("ab"),          "a"},
+        {"100%% %d", platform::int_arg(3),             "100% 3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatted(c.format, c.arg), c.expected) << c.format;
+}
+
+TEST(Formatter, RefusesWhatItCannotRenderExactly) {
+    struct Case { const char* format; FormatArg arg; };
+    const Case cases[] = {
+        {"%n",    platform::int_arg(0)},    {"%*d",  platform::int_arg(0)},
+        {"%1$d",  platform::int_arg(0)},    {"%x",   platform::uint_arg(0)},
+        {"%lld",  platform::long_arg(0)},   {"%Lf",  platform::double_arg(0)},
+        {"%hf",   platform::double_arg(0)}, {"%lc",  platform::int_arg(0)},
+        {"%ls",   platform::text_arg("")},  {"%#d",  platform::int_arg(0)},
+        {"%.3c",  platform::int_arg(0)},    {"%05s", platform::text_arg("")},
+        {"%",     platform::int_arg(0)},    {"%d %d", platform::int_arg(0)},
+        {"none",  platform::int_arg(0)},    {"%513d", platform::int_arg(0)},
+        {"%.99999999999d", platform::int_arg(0)},
+        // The argument must be of the kind the conversion takes.
+        {"%d",    platform::long_arg(0)},   {"%ld",  platform::int_arg(0)},
+        {"%u",    platform::int_arg(0)},    {"%f",   platform::int_arg(0)},
+        {"%s",    platform::int_arg(0)},    {"%d",   platform::double_arg(0)},
+    };
+    for (const Case& c : cases) {
+        char out[8] = "before";
+        EXPECT_EQ(platform::format_text(out, sizeof out, c.format, &c.arg, 1), -1) << c.format;
+        EXPECT_STREQ(out, "") << c.format;
+    }
+}
+
+TEST(Formatter, NeverWritesPastTheArrayAndReportsTheWholeLength) {
+    FormatArg arg = platform::double_arg(1e300);
+    char out[8];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(platform::format_text(out, 5, "%.2f", &arg, 1), 304);
+    EXPECT_STREQ(out, "1000");
+    EXPECT_EQ(out[5], 'x');
+}
+
+// Every exponent the C library writes with two digits is written here with three.
+std::string widened_exponent(std::string text) {
+    std::size_t e = text.find_first_of("eE");
+    if (e != std::string::npos && text.size() - e == 4) text.insert(e + 2, "0");
+    return text;
+}
+
+TEST(Formatter, AgreesWithTheCLibraryOnRandomDoubles) {
+    const char* formats[] = {"%e", "%.3e", "%.0e", "%f", "%.10f", "%g", "%.3g", "%.17g",
+                             "%#g", "%G", "%+.0e", "%#.0f", "%.1g"};
+    std::mt19937_64 random(20261222);
+    std::uniform_int_distribution<int> decade(-320, 308);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    for (int i = 0; i < 20000; ++i) {
+        double v = mantissa(random) * std::pow(10.0, decade(random));
+        if (i % 4 == 0) v = std::round(v * 1e6) / 1e6;  // values at rounding boundaries
+        for (const char* format : formats) {
+            char expected[512];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the formats of the table above
+            std::snprintf(expected, sizeof expected, format, v);
+#pragma GCC diagnostic pop
+            ASSERT_EQ(formatted(format, platform::double_arg(v)), widened_exponent(expected))
+                << format << " with " << expected;
+        }
+    }
+}
+
+TEST(NumberScan, ReadsTheLongestNumberAtTheStart) {
+    struct Case { const char* text; bool ok; double value; };
+    const Case cases[] = {
+        {"2.5",      true,  2.5},     {"  \t2.5",  true,  2.5},
+        {"3in",      true,  3},       {"1,5",      true,  1},
+        {"1,234.5",  true,  1},       {"+2",       true,  2},
+        {"-2",       true,  -2},      {".5",       true,  0.5},
+        {"5.",       true,  5},       {"1e5x",     true,  1e5},
+        {"1ex",      true,  1},       {"1e+",      true,  1},
+        {"0x10",     true,  0},       // decimal numbers only
+        {"1e999",    true,  kInf},    {"-1e999",   true,  -kInf},
+        {"1000e306", true,  kInf},    {"1e-400",   true,  0},
+        {"0.0001e312", true, 1e308},  {"3e-324",   true,  5e-324},
+        {"1e-310",   true,  1e-310},  {"inf",      true,  kInf},
+        {"-Infinity", true, -kInf},   {"in",       false, 0},
+        {"",         false, 0},       {"   ",      false, 0},
+        {"x",        false, 0},       {".",        false, 0},
+        {"--2",      false, 0},       {"+-2",      false, 0},
+        {"- 2",      false, 0},       {"e5",       false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -7;
+        EXPECT_EQ(platform::scan_double(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    double v;
+    ASSERT_TRUE(platform::scan_double("nan(12)", v));
+    EXPECT_TRUE(std::isnan(v));
+    ASSERT_TRUE(platform::scan_double("-1e-400", v));
+    EXPECT_TRUE(v == 0 && std::signbit(v));
+    float f;
+    ASSERT_TRUE(platform::scan_float("0.1", f));
+    EXPECT_EQ(f, 0.1f);  // rounded once, to single precision
+    ASSERT_TRUE(platform::scan_float("1e39", f));
+    EXPECT_EQ(f, std::numeric_limits<float>::infinity());
+}
+
+TEST(NumberScan, ReadsIntegersAsTheCLibraryDoes) {
+    struct Case { const char* text; bool ok; long long value; };
+    const Case signed_cases[] = {
+        {"70000",   true, 70000},  {" -5x",  true, -5},  {"+5", true, 5},
+        {"99999999999999999999",  true, std::numeric_limits<long long>::max()},
+        {"-99999999999999999999", true, std::numeric_limits<long long>::min()},
+        {"-9223372036854775808",  true, std::numeric_limits<long long>::min()},
+        {"x", false, 0}, {"- 5", false, 0}, {"", false, 0}, {"2.9", true, 2},
+    };
+    for (const Case& c : signed_cases) {
+        long long v = -7;
+        EXPECT_EQ(platform::scan_signed(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+    unsigned long long u;
+    ASSERT_TRUE(platform::scan_unsigned("-1", u));
+    EXPECT_EQ(u, std::numeric_limits<unsigned long long>::max());
+    ASSERT_TRUE(platform::scan_unsigned("18446744073709551616", u));
+    EXPECT_EQ(u, std::numeric_limits<unsigned long long>::max());
+    ASSERT_TRUE(platform::scan_unsigned("65535", u));
+    EXPECT_EQ(u, 65535u);
+}
+
+TEST(Locale, DecimalCommaLocaleChangesNothing) {
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
+    const char* found = nullptr;
+    for (const char* name : names)
+        if (std::setlocale(LC_ALL, name)) {
+            found = name;
+            break;
+        }
+    if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    EXPECT_EQ(formatted("%.2lf", platform::double_arg(1.34)), "1.34");
+    EXPECT_EQ(formatted("%g", platform::double_arg(2.5e6)), "2.5e+006");
+    double v = 0;
+    EXPECT_TRUE(platform::scan_double("2.5", v));
+    EXPECT_EQ(v, 2.5);
+    std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The value module: classification, decimals search, rendering and prompted input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "console_capture.h"
+#include "valueio/valueio.h"
+
+using namespace valueio;
+
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+// A value of any type code, with the address that the module is handed.
+struct Value {
+    union {
+        char character;
+        const char* text;
+        std::int16_t int16;
+        std::uint16_t uint16;
+        std::int32_t int32;
+        std::uint32_t uint32;
+        float single;
+        double real;
+    };
+    bool is_text = false;
+    const void* address() const { return is_text ? static_cast<const void*>(text) : this; }
+};
+Value chr(char v) { Value x; x.character = v; return x; }
+Value txt(const char* v) { Value x; x.text = v; x.is_text = true; return x; }
+Value i16(std::int16_t v) { Value x; x.int16 = v; return x; }
+Value u16(std::uint16_t v) { Value x; x.uint16 = v; return x; }
+Value i32(std::int32_t v) { Value x; x.int32 = v; return x; }
+Value u32(std::uint32_t v) { Value x; x.uint32 = v; return x; }
+Value flt(float v) { Value x; x.single = v; return x; }
+Value dbl(double v) { Value x; x.real = v; return x; }
+
+std::string printed(const char* label, const Value& value, const char* spec) {
+    StdoutCapture capture;
+    vpr(label, value.address(), spec);
+    return capture.text();
+}
+
+TEST(Classification, FollowsTheLettersOfTheSpec) {
+    struct Case { const char* spec; int code; };
+    const Case cases[] = {
+        {"c", 0},    {"lc", 0},   {"hc", 0},    {"s", 1},     {"hs", 1},   {"ls", 1},
+        {"d", 4},    {"i", 4},    {"u", 5},     {"hd", 2},    {"hi", 2},   {"hu", 3},
+        {"ld", 6},   {"li", 6},   {"Ld", 6},    {"lu", 7},    {"Lu", 7},
+        {"e", 8},    {"E", 8},    {"f", 8},     {"F", 8},     {"g", 8},    {"G", 8},
+        {".3f", 8},  {"le", 9},   {"lf", 9},    {"lg", 9},    {"Lf", 9},   {"%8.3lf", 9},
+        {"lf in", 9},
+        {"hf", 6},   // a floating letter with h and no l: 8 - 2 + 2
+        {"hlf", 8},  {"hld", 4},  {"hlu", 5},
+        {"l", 1},    {"L", 1},    {"lx", 1},    // -1 + 2, without a message
+        {"lf secs", 0}, {"d units", 1},
+    };
+    for (const Case& c : cases) {
+        StdoutCapture capture;
+        EXPECT_EQ(cf(c.spec), c.code) << c.spec;
+        EXPECT_EQ(capture.text(), "") << c.spec;
+    }
+    const Case unknown[] = {{"x", -1}, {"%", -1}, {"hl", -1}, {"", -1}, {"h", -3}, {"hx", -3}};
+    for (const Case& c : unknown) {
+        StdoutCapture capture;
+        EXPECT_EQ(cf(c.spec), c.code) << c.spec;
+        EXPECT_EQ(capture.text(), "cf ERROR\n") << c.spec;
+    }
+}
+
+TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
+    struct Case { Value value; const char* spec; int count; };
+    const Case cases[] = {
+        {dbl(1.34),         "lf", 2},
+        {dbl(0.157),        "le", 2},
+        {dbl(2),            "lf", 0},
+        {dbl(1.0 / 3),      "lf", 9},
+        {dbl(1e-9),         "lf", 9},   // counts 0 to 8 leave exactly 1e-9, which is not below it
+        {dbl(4e-10),        "lf", 0},   // "0" is already close enough
+        {flt(1.34f),        "f",  2},   // narrowed before the difference is taken
+        {flt(1.1f),         "f",  1},
+        {dbl(123.45678901), "le", 10},  // eleven significant digits
+        {dbl(1e300),        "lf", 0},
+        {dbl(kInf),         "lf", 0},   // inf - inf is not a number, which ends the search
+        {dbl(std::nan("")), "lg", 0},
+        {dbl(1.5),          "d",  0},   // not a floating spec
+    };
+    for (const Case& c : cases) {
+        StdoutCapture capture;
+        EXPECT_EQ(ndp(c.value.address(), c.spec), c.count) << c.spec << " " << c.value.real;
+        EXPECT_EQ(capture.text(), "");
+    }
+}
+
+TEST(Rendering, BuildsTheFormatFromTheSpec) {
+    struct Case { const char* label; Value value; const char* spec; const char* expected; };
+    const Case cases[] = {
+        {"",     dbl(1.34),       "lf",      "1.34"},
+        {"",     dbl(0.157),      "lf",      "0.157"},
+        {"",     dbl(1.1),        "lf",      "1.1"},
+        {"",     dbl(2),          "lf",      "2"},
+        {"",     dbl(1.0 / 3),    "lf",      "0.333333333"},
+        {"",     dbl(1e-9),       "lf",      "0.000000001"},
+        {"",     dbl(1e-10),      "lf",      "0"},
+        {"",     flt(1.34f),      "f",       "1.34"},
+        {"",     dbl(1.34),       "%lf",     "1.340000"},   // no search for a "%" spec
+        {"",     dbl(1.34),       "8.3lf",   "1.34"},       // width and precision dropped
+        {"",     dbl(1.34),       "%8.3lf",  "   1.340"},
+        {"",     dbl(1.34),       "Lf",      "1.34"},
+        {"",     dbl(1.34),       "lf in",   "1.34 in"},
+        {"",     dbl(0.157),      "le",      "1.57e-001"},
+        {"",     dbl(123.45678901), "le",    "1.2345678901e+002"},  // count 10
+        {"",     dbl(12345.678),  "%12.3le", "  1.235e+004"},
+        {"",     dbl(kInf),       "lf",      "inf"},
+        {"",     dbl(-kInf),      "lf",      "-inf"},
+        {"",     dbl(1.34),       "lf\n",    "1.34\n"},     // the spec's newline, no second one
+        {"",     dbl(1.34),       "\nlf",    "1.34\n"},     // dropped from the format, so added
+        {"OD",   dbl(1.34),       "lf",      "OD = 1.34"},
+        {"",     flt(1.1f),       "%.3f",    "1.100"},
+        {"",     i16(12345),      "d",       "12345"},
+        {"",     i16(-32768),     "%+d",     "-32768"},
+        {"",     i16(300),        "hd",      "300"},
+        {"",     i16(-300),       "hd",      "-300"},
+        {"",     u16(65535),      "hu",      "65535"},
+        {"",     u16(65535),      "u",       "65535"},
+        {"",     i32(-1234567),   "-10ld",   "-1234567  "},
+        {"",     u32(4294967295u), "lu",     "4294967295"},
+        {"",     i16(1234),       "%07d",    "0001234"},
+        {"",     i16(5),          "%d%%",    "5%"},
+        {"",     i16(5),          "d\n",     "5\n"},
+        {"",     chr('A'),        "c",       "A"},
+        {"",     chr('A'),        "%3c",     "  A"},
+        {"",     chr('\0'),       "c!",      ""},            // a text ends at its NUL
+        {"",     txt("steel"),    "s",       "steel"},
+        {"",     txt("steel"),    "%.3s",    "ste"},
+        {"Name", txt("steel"),    "-7s|",    "Name = steel  |"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printed(c.label, c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
+}
+
+TEST(Rendering, LongTextsAreShownWhole) {
+    // A fixed rendering of a large double has 301 integer digits; a caller's text any length.
+    std::string big = printed("", dbl(1e300), "%.39lf");
+    EXPECT_EQ(big.size(), 301u + 1 + 39);
+    EXPECT_EQ(big.substr(0, 20), "10000000000000000525");
+    EXPECT_EQ(printed("", dbl(-1e300), "lf").size(), 302u);
+    std::string long_text(300, 'w');
+    EXPECT_EQ(printed("", txt(long_text.c_str()), "s"), long_text);
+}
+
+TEST(Rendering, RefusesSpecsItCannotRenderSafely) {
+    struct Case { Value value; const char* spec; const char* expected; };
+    const Case cases[] = {
+        {dbl(1), "x",              "cf ERROR\nvpr ERROR\n"},
+        {dbl(1), "h",              "cf ERROR\nvpr ERROR\n"},
+        {dbl(1), "%n",             "cf ERROR\nvpr ERROR\n"},
+        // A type code whose conversion takes another argument.
+        {dbl(1), "%Lf",            "vpr ERROR\n"},   // long double
+        {i32(1), "hf",             "vpr ERROR\n"},   // T_LONG
+        {txt("a"), "l",            "vpr ERROR\n"},   // T_STR
+        {txt("a"), "lx",           "vpr ERROR\n"},
+        {chr('a'), "lc",           "vpr ERROR\n"},   // wide character
+        {chr('a'), "lf secs",      "vpr ERROR\n"},   // T_CHAR
+        {txt("a"), "d units",      "vpr ERROR\n"},   // T_STR
+        {i32(1), "%d l",           "vpr ERROR\n"},   // T_LONG with an int conversion
+        // Anything but one plain conversion.
+        {i16(1), "%d%n",           "vpr ERROR\n"},
+        {i16(1), "%*d",            "vpr ERROR\n"},
+        {i16(1), "%1$d",           "vpr ERROR\n"},
+        {i16(1), "%d %d",          "vpr ERROR\n"},
+        {i16(1), "%40d",           "vpr ERROR\n"},   // wider than the working text
+        {dbl(1), "%.40lf",         "vpr ERROR\n"},
+        {i16(1), "%d and 16 more.", "vpr ERROR\n"},  // a format longer than 19 characters
+        {dbl(1), "lf and some more", "vpr ERROR\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printed("label", c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
+    EXPECT_EQ(printed("", i16(7), "%39d"), std::string(38, ' ') + "7");
+    StdoutCapture capture;
+    vpr("label", nullptr, "lf");
+    EXPECT_EQ(capture.text(), "vpr ERROR\n");
+}
+
+// One call of vin with the given standard input; the destination starts as initial.
+template <typename T>
+struct Asked {
+    std::string output;
+    T value;
+};
+template <typename T>
+Asked<T> ask(const char* prompt, const char* spec, double def, const char* unit,
+             const std::string& input, T initial = T{}) {
+    feed_stdin(input);
+    Asked<T> result{"", initial};
+    StdoutCapture capture;
+    vin(prompt, &result.value, spec, def, unit);
+    result.output = capture.text();
+    return result;
+}
+
+TEST(PromptedInput, ShowsTheDefaultAndReadsADouble) {
+    struct Case { const char* input; double stored; };
+    const Case cases[] = {
+        {"\n",                    1.34},
+        {"",                      1.34},   // end of input
+        {"2.5\n",                 2.5},
+        {"2.5",                   2.5},    // a last line without its newline
+        {"x\n",                   1.34},
+        {"3in\n",                 3},
+        {"   2.5\n",              2.5},
+        {"1,5\n",                 1},
+        {"1,234.5\n",             1},
+        {" \t \n",                1.34},
+        {"1e999\n",               kInf},   // for the caller to judge
+        // Only the first 39 characters count: the 7 is the 40th.
+        {"                                       7\n", 1.34},
+    };
+    for (const Case& c : cases) {
+        auto r = ask<double>("Outside diameter of spring", "lf", 1.34, "in", c.input);
+        EXPECT_EQ(r.output, "Outside diameter of spring [1.34 in] ? ") << c.input;
+        EXPECT_EQ(r.value, c.stored) << c.input;
+    }
+    auto nul = ask<double>("Q", "lf", 1.34, "in", std::string("\0" "2.5\n", 5));
+    EXPECT_EQ(nul.value, 1.34);  // binary junk is an unreadable answer
+}
+
+TEST(PromptedInput, EachPromptConsumesExactlyOneLine) {
+    feed_stdin(std::string(60, '9') + "\n2.5\nx\n");
+    double first = 0, second = 0;
+    {
+        StdoutCapture capture;
+        vin("A", &first, "lf", 1, "");
+        vin("B", &second, "lf", 1, "");
+        EXPECT_EQ(capture.text(), "A [1] ? B [1] ? ");
+    }
+    EXPECT_EQ(first, 999999999999999999999999999999999999999.0);  // 39 nines
+    EXPECT_EQ(second, 2.5);
+    // An unknown spec reads nothing: the next prompt gets the line.
+    StdoutCapture capture;
+    vin("Label", &first, "q", 1, "in");
+    char letter = 0;
+    vin("Next", &letter, "c", 65, "");
+    EXPECT_EQ(capture.text(), "Label [cf ERROR\nVIN ERROR\nNext [A] ? ");
+    EXPECT_EQ(first, 999999999999999999999999999999999999999.0);
+    EXPECT_EQ(letter, 'x');
+}
+
+TEST(PromptedInput, ConvertsTheDefaultAndTheAnswerByTypeCode) {
+    EXPECT_EQ(ask<std::int16_t>("N", "d", 7.9, "", "\n").output, "N [7] ? ");
+    EXPECT_EQ(ask<std::int16_t>("N", "d", 7.9, "", "\n").value, 7);
+    EXPECT_EQ(ask<std::int16_t>("N", "d", -2.99, "", "\n").value, -2);
+    EXPECT_EQ(ask<std::int16_t>("N", "d", 70000, "", "\n").output, "N [4464] ? ");
+    EXPECT_EQ(ask<std::int16_t>("N", "d", 1e30, "", "\n").value, -1);  // held at 2^63 - 1
+    EXPECT_EQ(ask<std::int16_t>("N", "d", 5, "", "-12 apples\n").value, -12);
+    EXPECT_EQ(ask<std::int16_t>("N", "hd", 5, "", "70000\n").value, 4464);
+    EXPECT_EQ(ask<std::uint16_t>("N", "u", -1, "", "\n").output, "N [65535] ? ");
+    EXPECT_EQ(ask<std::uint16_t>("N", "u", -1, "", "\n").value, 65535);
+    EXPECT_EQ(ask<std::uint16_t>("N", "hu", 0, "", "-1\n").value, 65535);
+    EXPECT_EQ(ask<std::int32_t>("N", "ld", 3e9, "", "\n").value, -1294967296);
+    EXPECT_EQ(ask<std::int32_t>("N", "ld", 0, "", "-2147483648\n").value, INT32_MIN);
+    EXPECT_EQ(ask<std::uint32_t>("N", "lu", 0, "", "4294967295\n").value, 4294967295u);
+    EXPECT_EQ(ask<char>("Letter", "c", 65, "", "\n").output, "Letter [A] ? ");
+    EXPECT_EQ(ask<char>("Letter", "c", 65, "", "\n").value, 'A');
+    EXPECT_EQ(ask<char>("Letter", "c", 65, "", " x\n").value, ' ');
+    EXPECT_EQ(ask<float>("F", "g", 0.1, "", "\n").value, 0.1f);
+    EXPECT_EQ(ask<float>("F", "g", 0.1, "", "1e39\n").value, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(ask<double>("D", "Lf", 1, "", "2.5\n").value, 2.5);
+    EXPECT_EQ(ask<double>("D", "lf", 1, "100%", "\n").output, "D [1 100%] ? ");
+    EXPECT_EQ(ask<double>("D", "lf\n", 1, "in", "\n").output, "D [1\n in] ? ");
+}
+
+TEST(PromptedInput, WritesOnlyTheDestinationsWidth) {
+    struct Case { const char* spec; std::size_t width; };
+    const Case cases[] = {{"c", 1}, {"hd", 2}, {"d", 2}, {"u", 2}, {"ld", 4}, {"lu", 4},
+                          {"f", 4}, {"lf", 8}};
+    for (const Case& c : cases) {
+        unsigned char bytes[16];
+        std::memset(bytes, 0xAA, sizeof bytes);
+        feed_stdin("1\n");
+        StdoutCapture capture;
+        vin("W", bytes, c.spec, 0, "");
+        capture.text();
+        for (std::size_t i = c.width; i < sizeof bytes; ++i)
+            EXPECT_EQ(bytes[i], 0xAA) << c.spec << " byte " << i;
+    }
+}
+
+TEST(PromptedInput, TextsKeepTheirDefaultUnlessAnswered) {
+    struct Case { const char* input; const char* stored; };
+    const Case cases[] = {
+        {"\n",       "steel"},
+        {"",         "steel"},
+        {"   \n",    "   "},
+        {"brass\n",  "brass"},
+        {"0123456789012345678901234567890123456789xyz\n", "012345678901234567890123456789012345678"},
+    };
+    for (const Case& c : cases) {
+        char text[40] = "steel";
+        feed_stdin(c.input);
+        StdoutCapture capture;
+        vin("Material", text, "s", 0, "in");
+        EXPECT_EQ(capture.text(), "Material [steel] ? ") << c.input;
+        EXPECT_STREQ(text, c.stored) << c.input;
+    }
+}
+
+}  // namespace
