@@ -1,6 +1,7 @@
 // springrate: the rate in lb/in of a helical compression spring from its outside diameter,
 // wire diameter and compressed length, typed in inches.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/setscreen.h"
@@ -15,6 +16,11 @@ constexpr double kMillimetresPerInch = 25.4;
 
 [[noreturn]] void end_run(int status) {
     platform::reset_attributes();
+    // Output that could not be written is no completed run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        platform::write_error_line("springrate: cannot write standard output");
+        status = 1;
+    }
     std::exit(status);
 }
 

@@ -88,6 +88,8 @@ TEST(Program, PrintsTheSpringConstantForTheAnswers) {
         {"0.1\n0.157\n1.1\n",   "-942240"},       // D is negative
         {"1.34\n1e-100\n1.1\n", "0"},             // P4 underflows
         {"2in\n0.25 in\n3\"\n", "107.843"},       // text after a number is ignored
+        // A long line is one answer: its first 39 characters count, the rest is dropped.
+        {"2                                      7\n0.25\n3\n", "107.843"},
     };
     for (const Case& c : cases) {
         PipedRun run = run_piped(c.answers);
@@ -117,6 +119,21 @@ TEST(Program, EndsAtTheStepThatHasNoValue) {
             << c.answers;
         EXPECT_EQ(run.status, 1) << c.answers;
     }
+}
+
+TEST(Program, FailsWhenItsOutputCannotBeWritten) {
+    pid_t child = fork();
+    if (child == 0) {
+        int full = open("/dev/full", O_WRONLY);
+        int empty = open("/dev/null", O_RDONLY);
+        dup2(full, 1);
+        dup2(empty, 0);
+        execl(SPRINGRATE_PATH, "springrate", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    EXPECT_EQ(status_of(wait_status), 1);
 }
 
 // The program on the slave side of a pseudo-terminal, as its session's controlling terminal.

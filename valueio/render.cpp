@@ -91,6 +91,13 @@ private:
 
 void refuse() { platform::write_line("vpr ERROR"); }
 
+// A non-empty label goes before the value as "label = ".
+void write_label(const char* label) {
+    if (!*label) return;
+    platform::write_text(label);
+    platform::write_text(" = ");
+}
+
 // "%.", the count, "l" for a double, the letter: the format of one decimals count.
 void decimals_format(TextBuilder& format, int count, std::int8_t code, char letter) {
     char digits[3] = {0, 0, 0};
@@ -193,10 +200,7 @@ void vpr(const char* label, const void* value, const char* spec) {
     // Characters, texts and short integers are printed as rendered, straight to the output:
     // a caller's text can be longer than any working array.
     if (code <= T_USHORT) {
-        if (*label) {
-            platform::write_text(label);
-            platform::write_text(" = ");
-        }
+        write_label(label);
         ConsoleTextSink sink;
         platform::format_to(sink, format, &arg, 1);
         if (spec_newline && !sink.wrote_newline()) platform::write_text("\n");
@@ -211,10 +215,7 @@ void vpr(const char* label, const void* value, const char* spec) {
     // Here the engineering notation step (floating codes whose text shows an exponent)
     // and the digit grouping step (codes above T_USHORT) will rework the working text.
 
-    if (*label) {
-        platform::write_text(label);
-        platform::write_text(" = ");
-    }
+    write_label(label);
     platform::write_text(text);
     if (spec_newline && !holds(text, '\n')) platform::write_text("\n");
 }
