@@ -313,7 +313,8 @@ FormatCheck check_format(const char* format, const FormatArg* args, std::size_t 
     return result;
 }
 
-long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count) {
+long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count,
+               Span* spans) {
     // Phase 1: the whole format is checked before anything is emitted.
     if (!check_format(format, args, count).valid) return -1;
     // Phase 2: literal runs and conversions, in order.
@@ -336,15 +337,18 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
         }
         Conversion c;
         p = parse_conversion(p, c);
-        total += put_conversion(sink, c, args[used++]);
+        long begin = total;
+        total += put_conversion(sink, c, args[used]);
+        if (spans) spans[used] = {static_cast<std::size_t>(begin), static_cast<std::size_t>(total)};
+        ++used;
     }
     return total;
 }
 
 long format_text(char* out, std::size_t size, const char* format, const FormatArg* args,
-                 std::size_t count) {
+                 std::size_t count, Span* spans) {
     ArraySink sink(out, size);
-    long length = format_to(sink, format, args, count);
+    long length = format_to(sink, format, args, count, spans);
     sink.terminate();
     return length;
 }

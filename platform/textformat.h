@@ -54,15 +54,23 @@ struct FormatCheck {
 // Checks the format against the arguments without writing anything.
 FormatCheck check_format(const char* format, const FormatArg* args, std::size_t count);
 
+// Where the output of one conversion lies in the formatted text: [begin, end).
+struct Span {
+    std::size_t begin;
+    std::size_t end;
+};
+
 // Formats into the sink. Returns the number of characters emitted, or -1 when the format
-// is refused (then nothing was emitted).
-long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count);
+// is refused (then nothing was emitted). When spans is given, it receives the place of
+// each conversion's output, one per argument.
+long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count,
+               Span* spans = nullptr);
 
 // Formats into out[0..size): writes at most size - 1 characters and a terminator (when
 // size > 0) and returns the length of the whole text, or -1 when the format is refused.
 // A result >= size means the text did not fit; what was written is then a cut text.
 long format_text(char* out, std::size_t size, const char* format, const FormatArg* args,
-                 std::size_t count);
+                 std::size_t count, Span* spans = nullptr);
 
 }  // namespace platform
 

@@ -112,24 +112,16 @@ TEST(Rendering, BuildsTheFormatFromTheSpec) {
         {"",     dbl(1.34),       "%8.3lf",  "   1.340"},
         {"",     dbl(1.34),       "Lf",      "1.34"},
         {"",     dbl(1.34),       "lf in",   "1.34 in"},
-        {"",     dbl(0.157),      "le",      "1.57e-001"},
-        {"",     dbl(123.45678901), "le",    "1.2345678901e+002"},  // count 10
-        {"",     dbl(12345.678),  "%12.3le", "  1.235e+004"},
         {"",     dbl(kInf),       "lf",      "inf"},
         {"",     dbl(-kInf),      "lf",      "-inf"},
         {"",     dbl(1.34),       "lf\n",    "1.34\n"},     // the spec's newline, no second one
         {"",     dbl(1.34),       "\nlf",    "1.34\n"},     // dropped from the format, so added
         {"OD",   dbl(1.34),       "lf",      "OD = 1.34"},
         {"",     flt(1.1f),       "%.3f",    "1.100"},
-        {"",     i16(12345),      "d",       "12345"},
-        {"",     i16(-32768),     "%+d",     "-32768"},
         {"",     i16(300),        "hd",      "300"},
         {"",     i16(-300),       "hd",      "-300"},
         {"",     u16(65535),      "hu",      "65535"},
-        {"",     u16(65535),      "u",       "65535"},
-        {"",     i32(-1234567),   "-10ld",   "-1234567  "},
-        {"",     u32(4294967295u), "lu",     "4294967295"},
-        {"",     i16(1234),       "%07d",    "0001234"},
+        {"",     i32(-1234567),   "-12ld",   "-1,234,567    "},
         {"",     i16(5),          "%d%%",    "5%"},
         {"",     i16(5),          "d\n",     "5\n"},
         {"",     chr('A'),        "c",       "A"},
@@ -145,12 +137,81 @@ TEST(Rendering, BuildsTheFormatFromTheSpec) {
 
 TEST(Rendering, LongTextsAreShownWhole) {
     // A fixed rendering of a large double has 301 integer digits; a caller's text any length.
-    std::string big = printed("", dbl(1e300), "%.39lf");
-    EXPECT_EQ(big.size(), 301u + 1 + 39);
-    EXPECT_EQ(big.substr(0, 20), "10000000000000000525");
-    EXPECT_EQ(printed("", dbl(-1e300), "lf").size(), 302u);
+    std::string big = printed("", dbl(-1e308), "%.39lf");
+    EXPECT_EQ(big.size(), 1 + 309 + 102 + 1 + 39u);  // sign, digits, commas, point, decimals
+    EXPECT_EQ(big.substr(0, 24), "-100,000,000,000,000,001");
+    EXPECT_EQ(big.substr(big.size() - 47), "118,336." + std::string(39, '0'));
+    EXPECT_EQ(printed("", dbl(1e300), "lf in").size(), 301 + 100 + 3u);
     std::string long_text(300, 'w');
     EXPECT_EQ(printed("", txt(long_text.c_str()), "s"), long_text);
+}
+
+TEST(EngineeringNotation, ShowsAMantissaAndAMultipleOfThree) {
+    struct Case { Value value; const char* spec; const char* expected; };
+    const Case cases[] = {
+        {dbl(12345.678),    "le",      "12.345678 E3"},
+        {flt(12345.678f),   "e",       "12.345677 E3"},   // single-precision mantissa
+        {flt(-0.00042f),    "e",       "-420 E-6"},       // exponent -4, -5, -6; no decimals
+        {dbl(1000000),      "le",      "1 E6"},
+        {dbl(0.0025),       "le",      "2.5 E-3"},
+        {dbl(0.1),          "le",      "100 E-3"},
+        {dbl(0.157),        "le",      "157 E-3"},
+        {dbl(299792458),    "le",      "299.792458 E6"},
+        {flt(299792458.f),  "e",       "299.79245 E6"},
+        {dbl(15000000000),  "lg",      "15 E9"},          // the first rendering chose e
+        {dbl(12345.678),    "lE",      "12.345678 E3"},   // capital E whatever the letter
+        {dbl(12345.678),    "%12.3le", "12.345678 E3"},   // width and precision do not apply
+        {dbl(12345.678),    "le\n",    "12.345678 E3\n"},
+        {dbl(1.34),         "lf feet", "1.34 E0 feet"},   // the e of the trailing text
+        {dbl(12345.678),    "%le%%",   "12.345678 E3%"},
+        // A logarithm that came out as the whole number: the mantissa ends just below
+        // 1000 and is shown, and grouped, as 1000.
+        {dbl(999.9999999999999), "le", "1,000 E0"},
+        // Decided here: zero, infinities and NaNs, subnormal doubles.
+        {dbl(0),            "le",      "0 E0"},
+        {dbl(-0.0),         "lE in",   "0 E0 in"},
+        {dbl(kInf),         "lf feet", "inf feet"},
+        {dbl(-kInf),        "lf feet", "-inf feet"},
+        {dbl(std::nan("")), "lf feet", "nan feet"},
+        {dbl(5e-324),       "le",      "4.940656458 E-324"},
+        {dbl(1.5e-310),     "le",      "150 E-312"},
+        {flt(1e-45f),       "e",       "1.4012985 E-45"},  // the smallest float
+        // A trailing text that holds a conversion of its own cannot reach a format.
+        {dbl(1.34),         "mE=%lf",  "vpr ERROR\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printed("", c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
+}
+
+TEST(DigitGrouping, PutsCommasBetweenGroupsOfThreeIntegerDigits) {
+    struct Case { const char* spec; Value value; const char* expected; };
+    const Case cases[] = {
+        {"d",          i16(12345),       "12,345"},
+        {"d",          i16(-32768),      "-32,768"},
+        {"ld",         i32(-1234567),    "-1,234,567"},
+        {"lu",         u32(4294967295u), "4,294,967,295"},
+        {"hd",         i16(12345),       "12345"},        // codes up to 3 are never grouped
+        {"hu",         u16(65535),       "65535"},
+        {"u",          u16(65535),       "65,535"},
+        {"lf",         dbl(123456.789),  "123,456.789"},
+        {"lf",         dbl(-123.25),     "-123.25"},
+        {"lf",         dbl(1234),        "1,234"},        // no decimals: from the last digit
+        {"lf",         dbl(1234567),     "1,234,567"},    // no exponent, so no engineering
+        {"lg",         dbl(12345.678),   "12,345.678"},   // fixed form, so no engineering
+        {"d\n",        i16(12345),       "12,345\n"},
+        {"%10d",       i16(12345),       "     12,345"},  // one more than the width
+        {"%07d",       i16(1234),        "0,001,234"},    // zeros of the width are digits
+        {"%+d",        i16(12345),       "+12,345"},
+        {"f",          flt(1234.5f),     "1,234.5"},
+        // Decided here: the trailing text is never grouped, and does not move the count.
+        {"lf ft.lb",   dbl(1234.5),      "1,234.5 ft.lb"},
+        {"lf 2x",      dbl(12345),       "12,345 2x"},
+        {"%d in 1000", i16(12345),       "12,345 in 1000"},
+        {"v1 %d",      i16(12345),       "v1 12,345"},    // nor the text before the number
+        {"lf",         dbl(kInf),        "inf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(printed("", c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
 }
 
 TEST(Rendering, RefusesSpecsItCannotRenderSafely) {
@@ -254,11 +315,11 @@ TEST(PromptedInput, ConvertsTheDefaultAndTheAnswerByTypeCode) {
     EXPECT_EQ(ask<std::int16_t>("N", "d", 7.9, "", "\n").output, "N [7] ? ");
     EXPECT_EQ(ask<std::int16_t>("N", "d", 7.9, "", "\n").value, 7);
     EXPECT_EQ(ask<std::int16_t>("N", "d", -2.99, "", "\n").value, -2);
-    EXPECT_EQ(ask<std::int16_t>("N", "d", 70000, "", "\n").output, "N [4464] ? ");
+    EXPECT_EQ(ask<std::int16_t>("N", "d", 70000, "", "\n").output, "N [4,464] ? ");
     EXPECT_EQ(ask<std::int16_t>("N", "d", 1e30, "", "\n").value, -1);  // held at 2^63 - 1
     EXPECT_EQ(ask<std::int16_t>("N", "d", 5, "", "-12 apples\n").value, -12);
     EXPECT_EQ(ask<std::int16_t>("N", "hd", 5, "", "70000\n").value, 4464);
-    EXPECT_EQ(ask<std::uint16_t>("N", "u", -1, "", "\n").output, "N [65535] ? ");
+    EXPECT_EQ(ask<std::uint16_t>("N", "u", -1, "", "\n").output, "N [65,535] ? ");
     EXPECT_EQ(ask<std::uint16_t>("N", "u", -1, "", "\n").value, 65535);
     EXPECT_EQ(ask<std::uint16_t>("N", "hu", 0, "", "-1\n").value, 65535);
     EXPECT_EQ(ask<std::int32_t>("N", "ld", 3e9, "", "\n").value, -1294967296);

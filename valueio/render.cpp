@@ -5,19 +5,23 @@
 #include "platform/console.h"
 #include "platform/numscan.h"
 #include "platform/textformat.h"
+#include "valueio/notation.h"
 #include "valueio/spectext.h"
 #include "valueio/valueio.h"
 
 namespace valueio {
 namespace {
 
-// Room of the working format, as a spec with "%" or as "%" and a spec without one.
+// Longest format built from a spec: the spec with "%", or "%" and a spec without one.
 constexpr std::size_t kFormatRoom = 19;
+// The engineering format adds at most "%.10lf E%-d" to the trailing text.
+constexpr std::size_t kEngineeringFormatRoom = kFormatRoom + 11;
 // Largest width or precision that a spec with "%" may give.
 constexpr int kSpecFieldMax = 39;
 // Longest number a format can render: a sign, the 309 integer digits of the largest double
-// in fixed notation, a point and the decimals; the rest of the format is literal text.
-constexpr std::size_t kLongestNumber = 1 + 309 + 1 + kSpecFieldMax;
+// in fixed notation, a point and the decimals, and the commas between the integer digits;
+// the rest of the format is literal text.
+constexpr std::size_t kLongestNumber = 1 + 309 + 1 + kSpecFieldMax + 309 / 3;
 constexpr std::size_t kWorkingTextRoom = kLongestNumber + kFormatRoom;
 
 // ndp's candidates: the largest double in fixed notation with nine decimals.
@@ -100,13 +104,8 @@ void write_label(const char* label) {
 
 // "%.", the count, "l" for a double, the letter: the format of one decimals count.
 void decimals_format(TextBuilder& format, int count, std::int8_t code, char letter) {
-    char digits[3] = {0, 0, 0};
-    if (count >= 10) {
-        digits[0] = static_cast<char>('0' + count / 10);
-        digits[1] = static_cast<char>('0' + count % 10);
-    } else {
-        digits[0] = static_cast<char>('0' + count);
-    }
+    char digits[3];
+    count_digits(count, digits);
     format.append("%.");
     format.append(digits);
     if (code == T_DOUBLE) format.append("l");
@@ -132,6 +131,17 @@ std::int8_t classify(const char* spec) {
 const char* conversion_letter(const char* spec) { return std::strpbrk(spec, "eEfFgG"); }
 
 bool holds(const char* text, char c) { return std::strchr(text, c) != nullptr; }
+
+void count_digits(int count, char (&digits)[3]) {
+    if (count >= 10) {
+        digits[0] = static_cast<char>('0' + count / 10);
+        digits[1] = static_cast<char>('0' + count % 10);
+        digits[2] = '\0';
+    } else {
+        digits[0] = static_cast<char>('0' + count);
+        digits[1] = '\0';
+    }
+}
 
 std::int8_t cf(const char* spec) {
     std::int8_t code = classify(spec);
@@ -175,8 +185,8 @@ void vpr(const char* label, const void* value, const char* spec) {
 
     // Build the working format: the spec itself when it holds "%", else "%" and the spec;
     // a floating spec without "%" is rebuilt with the decimals that ndp finds.
-    char format[kFormatRoom + 1];
-    TextBuilder builder(format, sizeof format);
+    char format[kEngineeringFormatRoom + 1];
+    TextBuilder builder(format, kFormatRoom + 1);
     bool floating = code == T_FLOAT || code == T_DOUBLE;
     if (holds(spec, '%')) {
         builder.append(spec);
@@ -209,11 +219,20 @@ void vpr(const char* label, const void* value, const char* spec) {
 
     // First rendering into the working text, which has room for the longest one.
     char text[kWorkingTextRoom + 1];
-    long length = platform::format_text(text, sizeof text, format, &arg, 1);
+    platform::Span number;
+    long length = platform::format_text(text, sizeof text, format, &arg, 1, &number);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof text) return refuse();
 
-    // Here the engineering notation step (floating codes whose text shows an exponent)
-    // and the digit grouping step (codes above T_USHORT) will rework the working text.
+    // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
+    // or in the trailing text, is rendered anew in engineering notation.
+    if (floating && (holds(text, 'e') || holds(text, 'E'))) {
+        const char* trailing = conversion_letter(spec) + 1;
+        if (!engineering_notation(code, value, trailing, format, sizeof format, text, sizeof text,
+                                  number))
+            return refuse();
+    }
+    // Integers and floating values get commas in the integer part of the number alone.
+    group_digits(text, sizeof text, number);
 
     write_label(label);
     platform::write_text(text);

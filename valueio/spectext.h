@@ -15,6 +15,9 @@ const char* conversion_letter(const char* spec);
 
 bool holds(const char* text, char c);
 
+// The decimal digits of a count from 0 to 99, terminated.
+void count_digits(int count, char (&digits)[3]);
+
 }  // namespace valueio
 
 #endif

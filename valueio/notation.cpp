@@ -1,0 +1,133 @@
+#include "valueio/notation.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "valueio/spectext.h"
+#include "valueio/valueio.h"
+
+namespace valueio {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The mantissa and exponent of a finite non-zero value, the mantissa held in Real (float
+// or double) at every step so that it carries that type's rounding.
+template <typename Real>
+Real normalised(Real v, std::int16_t& exponent) {
+    constexpr double kBase = 10.0;
+    double a = static_cast<double>(v >= 0 ? v : -v);
+    exponent = static_cast<std::int16_t>(std::floor(std::log10(a)));
+    Real mantissa;
+    if (exponent < -308) {
+        // 10 to the power 309 or more lies beyond the double range: the value is brought
+        // into the normal range first, so that the power is finite.
+        constexpr int kShift = 16;
+        constexpr double kShiftFactor = 1e16;
+        mantissa = static_cast<Real>((a * kShiftFactor) * std::pow(kBase, -(exponent + kShift)));
+    } else {
+        mantissa = static_cast<Real>(a * std::pow(kBase, -exponent));
+    }
+    // Only multiplies by ten: lowers the exponent to a multiple of three at or below it.
+    while (exponent % 3 != 0 || mantissa < 1) {
+        mantissa = static_cast<Real>(mantissa * kBase);
+        --exponent;
+    }
+    Real sign = v > 0 ? Real(1) : Real(-1);
+    return static_cast<Real>(sign * mantissa);
+}
+
+// Appends pieces to a terminated text; false once one does not fit.
+bool append(char* text, std::size_t room, std::size_t& used, const char* piece) {
+    std::size_t length = std::strlen(piece);
+    if (length >= room - used) return false;
+    std::memcpy(text + used, piece, length + 1);
+    used += length;
+    return true;
+}
+
+}  // namespace
+
+bool engineering_notation(std::int8_t code, const void* value, const char* trailing,
+                          char* format, std::size_t format_room, char* text,
+                          std::size_t text_room, platform::Span& number) {
+    bool single = code == T_FLOAT;
+    double v;
+    if (single) {
+        float f;
+        std::memcpy(&f, value, sizeof f);
+        v = f;
+    } else {
+        std::memcpy(&v, value, sizeof v);
+    }
+
+    // The format: "%." and the decimals of the mantissa, "E" and the exponent, then the
+    // trailing text. Zero has no logarithm and shows as 0 E0; an infinity or a NaN is
+    // written as the formatter writes it.
+    platform::FormatArg args[2] = {platform::double_arg(v), platform::int_arg(0)};
+    std::size_t arg_count = 1;
+    std::size_t used = 0;
+    format[0] = '\0';
+    bool fits;
+    if (!std::isfinite(v)) {
+        fits = append(format, format_room, used, "%lf");
+    } else {
+        std::int16_t exponent = 0;
+        int decimals = 0;
+        if (v == 0) {
+            args[0] = platform::double_arg(0);
+        } else if (single) {
+            float mantissa = normalised(static_cast<float>(v), exponent);
+            decimals = ndp(&mantissa, "f");
+            args[0] = platform::double_arg(mantissa);
+        } else {
+            double mantissa = normalised(v, exponent);
+            decimals = ndp(&mantissa, "lf");
+            args[0] = platform::double_arg(mantissa);
+        }
+        args[1] = platform::int_arg(exponent);
+        arg_count = 2;
+        char digits[3];
+        count_digits(decimals, digits);
+        fits = append(format, format_room, used, "%.") &&
+               append(format, format_room, used, digits) &&
+               append(format, format_room, used, single ? "f E%-d" : "lf E%-d");
+    }
+    if (!fits || !append(format, format_room, used, trailing)) return false;
+
+    platform::Span spans[2];
+    long length = platform::format_text(text, text_room, format, args, arg_count, spans);
+    if (length < 0 || static_cast<std::size_t>(length) >= text_room) return false;
+    number = spans[0];
+    return true;
+}
+
+void group_digits(char* text, std::size_t text_room, platform::Span number) {
+    std::size_t length = std::strlen(text);
+    // Start: three left of the number's last ".", or two left of its last digit.
+    std::size_t start = number.end;
+    const char* point = nullptr;
+    for (std::size_t i = number.begin; i < number.end; ++i)
+        if (text[i] == '.') point = text + i;
+    if (point) {
+        start = static_cast<std::size_t>(point - text);
+        if (start < number.begin + 3) return;
+        start -= 3;
+    } else {
+        while (start > number.begin && !is_digit(text[start - 1])) --start;
+        if (start == number.begin) return;  // no digit at all
+        start -= 1;
+        if (start < number.begin + 2) return;
+        start -= 2;
+    }
+    // Leftward in steps of three; only the character left of each position is tested.
+    for (std::size_t p = start; p > number.begin; p = p >= number.begin + 3 ? p - 3 : number.begin) {
+        if (!is_digit(text[p - 1])) continue;
+        if (length + 1 >= text_room) return;  // never past the room
+        std::memmove(text + p + 1, text + p, length - p + 1);
+        text[p] = ',';
+        ++length;
+    }
+}
+
+}  // namespace valueio

@@ -1,0 +1,30 @@
+// The two steps that rework vpr's first rendering: engineering notation and digit
+// grouping. They act only on the arrays they are handed and keep nothing.
+#ifndef VALUEIO_NOTATION_H
+#define VALUEIO_NOTATION_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/textformat.h"
+
+namespace valueio {
+
+// Renders a T_FLOAT or T_DOUBLE value anew into text as a mantissa of at least 1 (below
+// 1000 but for rounding), a space, "E" and an exponent that is a multiple of three, then
+// the trailing text; zero shows as "0 E0", infinities and NaNs as the formatter writes
+// them. The format is built in format[0..format_room). number receives the place of the
+// mantissa. Returns false when the format built with the trailing text is refused (a
+// trailing text that holds a conversion of its own); text is then no rendering.
+bool engineering_notation(std::int8_t code, const void* value, const char* trailing,
+                          char* format, std::size_t format_room, char* text,
+                          std::size_t text_room, platform::Span& number);
+
+// Inserts "," between groups of three digits of the integer part of the number that lies
+// at number in text, counting leftward from its last "." or else from its last digit.
+// Text outside the number moves but is never grouped. text_room must hold the commas.
+void group_digits(char* text, std::size_t text_room, platform::Span number);
+
+}  // namespace valueio
+
+#endif
