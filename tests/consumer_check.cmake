@@ -1,5 +1,5 @@
-# Installs the build into a fresh prefix, then configures, builds and runs the consumer
-# project against it, with the same compiler and flags.
+# Installs the build into a fresh prefix, then builds and runs the consumer against it
+# twice, with the same compiler and flags: through find_package and through pkg-config.
 # Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, CXX, CXX_FLAGS.
 file(REMOVE_RECURSE ${WORK_DIR})
 function(run_step)
@@ -13,9 +13,25 @@ run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build
          -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_BUILD_TYPE=Release
          -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
 run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-execute_process(COMMAND ${WORK_DIR}/build/consumer INPUT_FILE /dev/null
-                OUTPUT_VARIABLE out RESULT_VARIABLE status)
-set(expected "Coils [7] ? coils = 7\nrate = 105.398 lb/in\n")
-if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
-  message(FATAL_ERROR "consumer printed:\n${out}\nexpected:\n${expected}")
+function(check_consumer program)
+  execute_process(COMMAND ${program} INPUT_FILE /dev/null
+                  OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  set(expected "Coils [7] ? coils = 7\nrate = 105.398 lb/in\n")
+  if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "${program} printed:\n${out}\nexpected:\n${expected}")
+  endif()
+endfunction()
+check_consumer(${WORK_DIR}/build/consumer)
+
+# The same consumer built with nothing but the flags that pkg-config gives.
+set(ENV{PKG_CONFIG_PATH} ${WORK_DIR}/prefix/lib/pkgconfig)
+execute_process(COMMAND pkg-config --cflags --libs "valueio >= 0.1"
+                OUTPUT_VARIABLE pc_flags RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "pkg-config does not find valueio in ${WORK_DIR}/prefix")
 endif()
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+run_step(${CXX} ${cxx_flags} -std=c++17 ${SOURCE_DIR}/main.cpp ${pc_flags}
+         -o ${WORK_DIR}/consumer_pkgconfig)
+check_consumer(${WORK_DIR}/consumer_pkgconfig)

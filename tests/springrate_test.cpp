@@ -13,10 +13,6 @@
 #include <cstring>
 #include <string>
 
-#ifndef SPRINGRATE_PATH
-#error "SPRINGRATE_PATH names the program under test"
-#endif
-
 namespace {
 
 const std::string kBanner = "Tolvenbrik's SPRING CONSTANT CALCULATION\n\n";

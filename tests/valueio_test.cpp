@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -371,3 +372,97 @@ TEST(PromptedInput, TextsKeepTheirDefaultUnlessAnswered) {
 }
 
 }  // namespace
+
+namespace typed {
+
+static_assert(spec_matches<double>("lf") && spec_matches<float>("g") &&
+              spec_matches<std::int16_t>("d") && spec_matches<std::int16_t>("hd") &&
+              spec_matches<std::uint16_t>("u") && spec_matches<std::int32_t>("ld") &&
+              spec_matches<std::uint32_t>("lu") && spec_matches<char>("c") &&
+              spec_matches<char*>("s"));
+static_assert(!spec_matches<std::int32_t>("d") && !spec_matches<double>("f") &&
+              !spec_matches<float>("lf") && !spec_matches<char*>("d") &&
+              !spec_matches<double>("x") && !spec_matches<long long>("ld"));
+
+// Runs one typed call with the given input; returns what it printed.
+template <typename Call>
+std::string typed_output(const std::string& input, Call call) {
+    feed_stdin(input);
+    StdoutCapture capture;
+    call();
+    return capture.text();
+}
+
+TEST(TypedCalls, ReadAndShowEachTypeLikeTheUntypedCalls) {
+    char c = 0;
+    char text[40] = "steel";
+    std::int16_t i16v = 0;
+    std::uint16_t u16v = 0;
+    std::int32_t i32v = 0;
+    std::uint32_t u32v = 0;
+    float f = 0;
+    double d = 0;
+    EXPECT_EQ(typed_output("x\n", [&] { vin("C", c, "c", 65, ""); }), "C [A] ? ");
+    EXPECT_EQ(typed_output("brass\n", [&] { vin("T", text, "s", 0, ""); }), "T [steel] ? ");
+    EXPECT_EQ(typed_output("-5\n", [&] { vin("S", i16v, "hd", 1, ""); }), "S [1] ? ");
+    EXPECT_EQ(typed_output("\n", [&] { vin("U", u16v, "u", -1, ""); }), "U [65,535] ? ");
+    EXPECT_EQ(typed_output("-70000\n", [&] { vin("L", i32v, "ld", 1, ""); }), "L [1] ? ");
+    EXPECT_EQ(typed_output("70000\n", [&] { vin("M", u32v, "lu", 1, ""); }), "M [1] ? ");
+    EXPECT_EQ(typed_output("0.1\n", [&] { vin("F", f, "g", 1, ""); }), "F [1] ? ");
+    EXPECT_EQ(typed_output("2.5\n", [&] { vin("D", d, "lf", 1.34, "in"); }), "D [1.34 in] ? ");
+    EXPECT_EQ(c, 'x');
+    EXPECT_STREQ(text, "brass");
+    EXPECT_EQ(i16v, -5);
+    EXPECT_EQ(u16v, 65535);
+    EXPECT_EQ(i32v, -70000);
+    EXPECT_EQ(u32v, 70000u);
+    EXPECT_EQ(f, 0.1f);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(typed_output("", [&] {
+                  vpr("c", c, "c\n");
+                  vpr("t", text, "s\n");
+                  vpr("i", i16v, "d\n");
+                  vpr("l", i32v, "ld\n");
+                  vpr("d", d, "lf\n");
+                  vpr("e", 12345.678, "le\n");
+              }),
+              "c = x\nt = brass\ni = -5\nl = -70,000\nd = 2.5\ne = 12.345678 E3\n");
+}
+
+TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
+    std::int32_t i32v = 42;  // a C++ int given the 16-bit spec "d"
+    std::int16_t i16v = 42;
+    double d = 42;
+    float f = 42;
+    char text[40] = "steel";
+    char c = 'q';
+    struct Case { const char* what; std::function<void()> call; const char* expected; };
+    const Case cases[] = {
+        {"int32 d",   [&] { vin("N", i32v, "d", 1, ""); },     "N [VIN ERROR\n"},
+        {"int16 ld",  [&] { vin("N", i16v, "ld", 1, ""); },    "N [VIN ERROR\n"},
+        {"double f",  [&] { vin("N", d, "f", 1, ""); },        "N [VIN ERROR\n"},
+        {"float lf",  [&] { vin("N", f, "lf", 1, ""); },       "N [VIN ERROR\n"},
+        {"text d",    [&] { vin("N", text, "d", 1, ""); },     "N [VIN ERROR\n"},
+        {"char s",    [&] { vin("N", c, "s", 1, ""); },        "N [VIN ERROR\n"},
+        {"unknown",   [&] { vin("N", d, "x", 1, ""); },        "N [cf ERROR\nVIN ERROR\n"},
+        {"vpr int32", [&] { vpr("n", i32v, "d"); },            "vpr ERROR\n"},
+        {"vpr text",  [&] { vpr("n", text, "lf"); },           "vpr ERROR\n"},
+        {"vpr x",     [&] { vpr("n", d, "x"); },               "cf ERROR\nvpr ERROR\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed_output("9\n", c.call), c.expected) << c.what;
+    EXPECT_EQ(i32v, 42);
+    EXPECT_EQ(i16v, 42);
+    EXPECT_EQ(d, 42);
+    EXPECT_EQ(f, 42);
+    EXPECT_STREQ(text, "steel");
+    EXPECT_EQ(c, 'q');
+    // Nothing was read: the line is still there for the next prompt.
+    EXPECT_EQ(typed_output("9\n", [&] {
+                  vin("N", i32v, "d", 1, "");
+                  vin("N", i32v, "ld", 1, "");
+              }),
+              "N [VIN ERROR\nN [1] ? ");
+    EXPECT_EQ(i32v, 9);
+}
+
+}  // namespace typed

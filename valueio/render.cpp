@@ -114,19 +114,7 @@ void decimals_format(TextBuilder& format, int count, std::int8_t code, char lett
 
 }  // namespace
 
-std::int8_t classify(const char* spec) {
-    if (!spec) spec = "";
-    auto any_of = [spec](const char* letters) { return std::strpbrk(spec, letters) != nullptr; };
-    if (any_of("c")) return T_CHAR;
-    if (any_of("s")) return T_STR;
-    int code = -1;
-    if (any_of("di")) code = T_INT;
-    if (any_of("u")) code = T_UINT;
-    if (any_of("eEfFgG")) code = T_FLOAT;
-    if (any_of("h")) code -= 2;
-    if (any_of("lL")) code += code == T_FLOAT ? 1 : 2;
-    return static_cast<std::int8_t>(code);
-}
+std::int8_t classify(const char* spec) { return code_of(spec ? spec : ""); }
 
 const char* conversion_letter(const char* spec) { return std::strpbrk(spec, "eEfFgG"); }
 

@@ -1,19 +1,29 @@
 // valueio: console input and output of single values described by printf-style
 // conversion specs such as "lf", "d" or "%8.3lf".
 //
-//     double od;
-//     valueio::vin("Outside diameter", &od, "lf", 1.34, "in");
-//         // shows "Outside diameter [1.34 in] ? " and reads one line
-//     valueio::vpr("OD", &od, "lf\n");    // prints "OD = 1.34" and a newline
+//     #include <valueio/valueio.h>
 //
-// A spec's letters decide the value's type (cf). The value is passed by address and must
-// have the width that its type code names: 16 bits for the short and int codes, 32 bits
-// for the long codes. Nothing is allocated, no exception is thrown and nothing is kept
-// between calls. Numbers are read and written with a "." whatever the process locale.
+//     double od = 0;
+//     std::int16_t coils = 0;
+//     char material[40] = "steel";
+//     valueio::vin("Outside diameter", od, "lf", 1.34, "in");  // Outside diameter [1.34 in] ?
+//     valueio::vin("Coils", coils, "d", 7, "");                // Coils [7] ?
+//     valueio::vin("Material", material, "s", 0, "");          // Material [steel] ?
+//     valueio::vpr("OD", od, "lf\n");                          // OD = 1.34
+//     valueio::vpr("Rate", 12345.678, "le\n");                 // Rate = 12.345678 E3
+//     static_assert(valueio::spec_matches<std::int16_t>("d"));
+//
+// A spec's letters decide the value's type (cf). The typed calls above take the variable
+// itself and refuse a spec that names another type. The untyped calls take its address,
+// which must designate the type that the spec names: 16 bits for the short and int codes,
+// 32 bits for the long codes. Nothing is allocated, no exception is thrown and nothing is
+// kept between calls. Numbers are read and written with a "." whatever the process locale.
 #ifndef VALUEIO_VALUEIO_H
 #define VALUEIO_VALUEIO_H
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace valueio {
 
@@ -30,9 +40,52 @@ constexpr std::int8_t T_ULONG = 7;   // std::uint32_t                        %lu
 constexpr std::int8_t T_FLOAT = 8;   // float                                %e %f %g ...
 constexpr std::int8_t T_DOUBLE = 9;  // double                               %le %lf %lg ...
 
-// Classifies a spec by the letters it holds anywhere: "c" char, "s" text, "d"/"i" int,
-// "u" unsigned, "eEfFgG" floating, then "h" narrows and "l"/"L" widens. A negative result
-// (T_BAD or -3) is first reported as "cf ERROR" on standard output.
+namespace detail {
+constexpr bool holds_any(const char* text, const char* letters) {
+    for (; *text; ++text)
+        for (const char* letter = letters; *letter; ++letter)
+            if (*text == *letter) return true;
+    return false;
+}
+}  // namespace detail
+
+// The type code of a spec, by the letters it holds anywhere: "c" char, "s" text, "d"/"i"
+// int, "u" unsigned, "eEfFgG" floating, then "h" narrows and "l"/"L" widens. Negative
+// (T_BAD or -3) for a spec that names no type. Usable in constant expressions.
+constexpr std::int8_t code_of(const char* spec) {
+    if (detail::holds_any(spec, "c")) return T_CHAR;
+    if (detail::holds_any(spec, "s")) return T_STR;
+    int code = T_BAD;
+    if (detail::holds_any(spec, "di")) code = T_INT;
+    if (detail::holds_any(spec, "u")) code = T_UINT;
+    if (detail::holds_any(spec, "eEfFgG")) code = T_FLOAT;
+    if (detail::holds_any(spec, "h")) code -= 2;
+    if (detail::holds_any(spec, "lL")) code += code == T_FLOAT ? 1 : 2;
+    return static_cast<std::int8_t>(code);
+}
+
+// Whether a spec names the type T: char, a text (char*), std::int16_t (short and int
+// codes), std::uint16_t, std::int32_t (long codes), std::uint32_t, float or double.
+// For a literal spec, static_assert(spec_matches<T>("...")) catches a mismatch while
+// compiling; the typed calls below check the same at run time.
+template <typename T>
+constexpr bool spec_matches(const char* spec) {
+    std::int8_t code = code_of(spec);
+    if constexpr (std::is_same_v<T, char>) return code == T_CHAR;
+    else if constexpr (std::is_same_v<T, char*>) return code == T_STR;
+    else if constexpr (std::is_same_v<T, std::int16_t>) return code == T_SHORT || code == T_INT;
+    else if constexpr (std::is_same_v<T, std::uint16_t>) return code == T_USHORT || code == T_UINT;
+    else if constexpr (std::is_same_v<T, std::int32_t>) return code == T_LONG;
+    else if constexpr (std::is_same_v<T, std::uint32_t>) return code == T_ULONG;
+    else if constexpr (std::is_same_v<T, float>) return code == T_FLOAT;
+    else if constexpr (std::is_same_v<T, double>) return code == T_DOUBLE;
+    else return false;
+}
+
+// The untyped routines.
+
+// Classifies a spec as code_of does; a negative result is first reported as "cf ERROR"
+// on standard output.
 std::int8_t cf(const char* spec);
 
 // The fewest decimals, 0 to 9, with which the value (a float for a T_FLOAT spec, else a
@@ -56,6 +109,42 @@ void vpr(const char* label, const void* value, const char* spec);
 // the default text and receives the whole answer line when it is not empty. An
 // unrecognised spec prints "VIN ERROR", reads nothing and leaves dest untouched.
 void vin(const char* prompt, void* dest, const char* spec, double def, const char* unit);
+
+// The typed routines: as vin and vpr, for a variable of exactly the type that the spec
+// names (see spec_matches). A spec that names another type is refused as an unknown spec
+// is: vin prints the prompt, " [" and "VIN ERROR", reads nothing and leaves dest as it
+// was; vpr prints "vpr ERROR". A text for vin is a char array of at least 40 characters.
+void vin(const char* prompt, char& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, std::int16_t& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, std::uint16_t& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, std::int32_t& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, std::uint32_t& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, float& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, double& dest, const char* spec, double def, const char* unit);
+
+void vpr(const char* label, const char& value, const char* spec);
+void vpr(const char* label, const std::int16_t& value, const char* spec);
+void vpr(const char* label, const std::uint16_t& value, const char* spec);
+void vpr(const char* label, const std::int32_t& value, const char* spec);
+void vpr(const char* label, const std::uint32_t& value, const char* spec);
+void vpr(const char* label, const float& value, const char* spec);
+void vpr(const char* label, const double& value, const char* spec);
+
+namespace detail {
+void vin_text(const char* prompt, char* text, const char* spec, double def, const char* unit);
+void vpr_text(const char* label, const char* text, const char* spec);
+}  // namespace detail
+
+template <std::size_t N>
+void vin(const char* prompt, char (&text)[N], const char* spec, double def, const char* unit) {
+    static_assert(N >= 40, "vin reads a text into an array of at least 40 characters");
+    detail::vin_text(prompt, text, spec, def, unit);
+}
+
+template <std::size_t N>
+void vpr(const char* label, const char (&text)[N], const char* spec) {
+    detail::vpr_text(label, text, spec);
+}
 
 }  // namespace valueio
 
