@@ -50,23 +50,23 @@ void install_reset_handlers() {
         struct sigaction action {};
         action.sa_handler = reset_and_end;
         sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND | SA_RESTART;
+        action.sa_flags = static_cast<int>(SA_RESETHAND | SA_RESTART);
         sigaction(signal_number, &action, nullptr);
     }
 }
 
 // The 16-colour text palette numbers blue as bit 0 and red as bit 2; ANSI the other way.
-int ansi_colour(unsigned colour) { return (colour & 1) << 2 | (colour & 2) | (colour & 4) >> 2; }
+unsigned ansi_colour(unsigned colour) { return (colour & 1) << 2 | (colour & 2) | (colour & 4) >> 2; }
 
-void set_colour(unsigned colour, int normal_base, int bright_base) {
+void set_colour(unsigned colour, unsigned normal_base, unsigned bright_base) {
     if (colour > 15 || !controls_enabled()) return;
     if (!attributes_changed) {
         install_reset_handlers();
         attributes_changed = 1;
     }
     char sequence[16];
-    FormatArg code = int_arg((colour & 8 ? bright_base : normal_base) + ansi_colour(colour));
-    format_text(sequence, sizeof sequence, "\x1b[%dm", &code, 1);
+    FormatArg code = uint_arg((colour & 8 ? bright_base : normal_base) + ansi_colour(colour));
+    format_text(sequence, sizeof sequence, "\x1b[%um", &code, 1);
     emit(sequence);
 }
 

@@ -201,7 +201,7 @@ long put_floating(TextSink& sink, const Conversion& c, double v) {
     bool negative = std::signbit(v);
     double a = std::fabs(v);
     if (!std::isfinite(a)) {
-        std::memcpy(body, std::isinf(a) ? "inf" : "nan", 3);
+        std::memcpy(body, std::isinf(a) ? "inf" : "nan", 4);
         n = 3;
     } else {
         int precision = c.precision < 0 ? 6 : c.precision;
@@ -245,7 +245,7 @@ long put_conversion(TextSink& sink, const Conversion& c, const FormatArg& arg) {
     case 'i': {
         long long v = arg.integer;
         if (c.length == L::Short) v = static_cast<short>(v);
-        else if (c.length == L::Char) v = static_cast<signed char>(v);
+        else if (c.length == L::Char) v = (v & 0xFF) >= 0x80 ? (v & 0xFF) - 0x100 : v & 0xFF;
         unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
                                              : static_cast<unsigned long long>(v);
         return put_integer(sink, c, v < 0, magnitude);

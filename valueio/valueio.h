@@ -55,13 +55,13 @@ constexpr bool holds_any(const char* text, const char* letters) {
 constexpr std::int8_t code_of(const char* spec) {
     if (detail::holds_any(spec, "c")) return T_CHAR;
     if (detail::holds_any(spec, "s")) return T_STR;
-    int code = T_BAD;
+    std::int8_t code = T_BAD;
     if (detail::holds_any(spec, "di")) code = T_INT;
     if (detail::holds_any(spec, "u")) code = T_UINT;
     if (detail::holds_any(spec, "eEfFgG")) code = T_FLOAT;
-    if (detail::holds_any(spec, "h")) code -= 2;
-    if (detail::holds_any(spec, "lL")) code += code == T_FLOAT ? 1 : 2;
-    return static_cast<std::int8_t>(code);
+    if (detail::holds_any(spec, "h")) code = static_cast<std::int8_t>(code - 2);
+    if (detail::holds_any(spec, "lL")) code = static_cast<std::int8_t>(code + (code == T_FLOAT ? 1 : 2));
+    return code;
 }
 
 // Whether a spec names the type T: char, a text (char*), std::int16_t (short and int
