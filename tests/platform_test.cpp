@@ -1,7 +1,6 @@
 // The platform services: the formatter and the number scanner.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -207,23 +206,6 @@ TEST(NumberScan, ReadsIntegersAsTheCLibraryDoes) {
     EXPECT_EQ(u, std::numeric_limits<unsigned long long>::max());
     ASSERT_TRUE(platform::scan_unsigned("65535", u));
     EXPECT_EQ(u, 65535u);
-}
-
-TEST(Locale, DecimalCommaLocaleChangesNothing) {
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-    const char* found = nullptr;
-    for (const char* name : names)
-        if (std::setlocale(LC_ALL, name)) {
-            found = name;
-            break;
-        }
-    if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
-    EXPECT_EQ(formatted("%.2lf", platform::double_arg(1.34)), "1.34");
-    EXPECT_EQ(formatted("%g", platform::double_arg(2.5e6)), "2.5e+006");
-    double v = 0;
-    EXPECT_TRUE(platform::scan_double("2.5", v));
-    EXPECT_EQ(v, 2.5);
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The value module: classification, decimals search, rendering and prompted input.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -372,6 +373,26 @@ TEST(PromptedInput, TextsKeepTheirDefaultUnlessAnswered) {
 }
 
 }  // namespace
+
+TEST(Locale, ADecimalCommaLocaleChangesNothing) {
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
+    const char* found = nullptr;
+    for (const char* name : names)
+        if (std::setlocale(LC_ALL, name)) {
+            found = name;
+            break;
+        }
+    if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(printed("", dbl(1.34), "lf"), "1.34");
+    EXPECT_EQ(printed("", dbl(123456.789), "%.2lf"), "123,456.79");
+    EXPECT_EQ(printed("", dbl(0.157), "le"), "157 E-3");
+    auto r = ask<double>("D", "lf", 1.34, "in", "2.5\n");
+    EXPECT_EQ(r.output, "D [1.34 in] ? ");
+    EXPECT_EQ(r.value, 2.5);
+    EXPECT_EQ(ask<float>("F", "f", 1, "", "0,5\n").value, 0.0f);  // a comma ends the number
+    std::setlocale(LC_ALL, "C");
+}
 
 namespace typed {
 
