@@ -107,13 +107,15 @@ std::string describe(const Screen& s) {
 
 // A tmux server of its own, with no user configuration, running one session of 80 by 25.
 // The program runs under sh, which then writes "after STATUS", waits for Enter (so that the
-// screen holds still while it is read) and ends with that status.
+// screen holds still while it is read) and ends with that status. A short sleep left behind
+// keeps the terminal open a moment after sh has ended: tmux 3.3 records no exit status
+// for a pane whose terminal closes before its process has been reaped.
 class TerminalSession {
 public:
     TerminalSession() {
         static int counter = 0;
         socket_ = "springrate-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        std::string command = "trap : INT; \"$0\"; s=$?; echo \"after $s\"; read _; exit $s";
+        std::string command = "trap : INT; \"$0\"; s=$?; echo \"after $s\"; read _; sleep 0.2 & exit $s";
         tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "sh", "-c", command,
               SPRINGRATE_PATH});
         tmux({"set-option", "-g", "remain-on-exit", "on"});
