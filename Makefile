@@ -2,13 +2,14 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+BENCH_DIR ?= build-bench
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := vpr vin roundtrip
 SOURCES := $(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp)
 
-.PHONY: all build run test install test-sanitize fuzz tidy clean
+.PHONY: all build run test install test-sanitize fuzz tidy bench clean
 
 all: build
 
@@ -48,8 +49,17 @@ fuzz:
 	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t; \
 	done
 
+# cf, ndp and vpr beside their floors, and the installed program beside a minimal C
+# program; the report ends with the ratios.
+bench:
+	$(CMAKE) -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF
+	$(CMAKE) --build $(BENCH_DIR) -j
+	$(CMAKE) --install $(BENCH_DIR) --prefix $(BENCH_DIR)/prefix >/dev/null
+	SPRINGRATE=$(BENCH_DIR)/prefix/bin/springrate MINIMAL_PROGRAM=$(BENCH_DIR)/bench/minimal_program \
+	  $(BENCH_DIR)/bench/valueio_bench $(BENCH_ARGS)
+
 tidy: $(BUILD_DIR)/CMakeCache.txt
 	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR)

@@ -194,40 +194,44 @@ std::size_t ensure_point(char* text, std::size_t length) {
     return length + 1;
 }
 
-long put_floating(TextSink& sink, const Conversion& c, double v) {
-    char body[kFloatRoom + 1];
+// The text of a magnitude (sign bit ignored) for one floating conversion letter.
+std::size_t floating_body(char* body, double v, char letter, int precision, bool alt) {
     std::size_t n;
-    bool upper = c.letter == 'E' || c.letter == 'F' || c.letter == 'G';
-    bool negative = std::signbit(v);
     double a = std::fabs(v);
     if (!std::isfinite(a)) {
         std::memcpy(body, std::isinf(a) ? "inf" : "nan", 4);
         n = 3;
     } else {
-        int precision = c.precision < 0 ? 6 : c.precision;
         int exponent;
-        switch (c.letter) {
+        switch (letter) {
         case 'f': case 'F':
             n = put_fixed(body, a, precision);
-            if (c.alt) n = ensure_point(body, n);
+            if (alt) n = ensure_point(body, n);
             break;
         case 'e': case 'E':
             n = put_scientific(body, a, precision, &exponent);
-            if (c.alt) n = ensure_point(body, n);
+            if (alt) n = ensure_point(body, n);
             break;
         default: {  // g, G: the exponent after rounding chooses the form
             int significant = precision == 0 ? 1 : precision;
             n = put_scientific(body, a, significant - 1, &exponent);
             if (exponent >= -4 && exponent < significant)
                 n = put_fixed(body, a, significant - 1 - exponent);
-            n = c.alt ? ensure_point(body, n) : strip_fraction_zeros(body, n);
+            n = alt ? ensure_point(body, n) : strip_fraction_zeros(body, n);
         }
         }
     }
-    if (upper)
+    if (letter == 'E' || letter == 'F' || letter == 'G')
         for (std::size_t i = 0; i < n; ++i)
             if (body[i] >= 'a' && body[i] <= 'z') body[i] = static_cast<char>(body[i] - 'a' + 'A');
-    return put_field(sink, c, sign_char(c, negative), 0, body, n, c.zero && std::isfinite(a));
+    return n;
+}
+
+long put_floating(TextSink& sink, const Conversion& c, double v) {
+    char body[kFloatRoom + 1];
+    std::size_t n = floating_body(body, v, c.letter, c.precision < 0 ? 6 : c.precision, c.alt);
+    return put_field(sink, c, sign_char(c, std::signbit(v)), 0, body, n,
+                     c.zero && std::isfinite(v));
 }
 
 long put_text(TextSink& sink, const Conversion& c, const char* text) {
@@ -343,6 +347,19 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
         ++used;
     }
     return total;
+}
+
+long format_floating(char* out, std::size_t size, double value, char letter, int precision) {
+    if (!std::strchr("eEfFgG", letter) || letter == '\0' || precision < 0 || precision > kMaxField)
+        return -1;
+    char body[kFloatRoom + 1];
+    std::size_t n = floating_body(body, value, letter, precision, false);
+    std::size_t sign = std::signbit(value) ? 1 : 0;
+    if (sign + n >= size) return -1;
+    out[0] = '-';
+    std::memcpy(out + sign, body, n);
+    out[sign + n] = '\0';
+    return static_cast<long>(sign + n);
 }
 
 long format_text(char* out, std::size_t size, const char* format, const FormatArg* args,

@@ -72,6 +72,11 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
 long format_text(char* out, std::size_t size, const char* format, const FormatArg* args,
                  std::size_t count, Span* spans = nullptr);
 
+// Writes a double into out[0..size) as "%.<precision><letter>" would, letter one of
+// e E f F g G: the same text, without a format to read. Returns the length, or -1 when
+// the letter or precision is not one the formatter takes or the text does not fit.
+long format_floating(char* out, std::size_t size, double value, char letter, int precision);
+
 }  // namespace platform
 
 #endif

@@ -141,6 +141,19 @@ TEST(Formatter, AgreesWithTheCLibraryOnRandomDoubles) {
             ASSERT_EQ(formatted(format, platform::double_arg(v)), widened_exponent(expected))
                 << format << " with " << expected;
         }
+        // The formatter's direct entry for one floating conversion writes the same texts.
+        const char letters[] = "eEfFgG";
+        char letter = letters[i % 6];
+        int precision = i % 10;
+        char format[8] = {'%', '.', static_cast<char>('0' + precision), letter, 0};
+        char expected[512], direct[512];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // built just above
+        std::snprintf(expected, sizeof expected, format, v);
+#pragma GCC diagnostic pop
+        long n = platform::format_floating(direct, sizeof direct, v, letter, precision);
+        ASSERT_EQ(std::string(direct, n < 0 ? 0 : static_cast<std::size_t>(n)), widened_exponent(expected))
+            << format << " with " << expected;
     }
 }
 

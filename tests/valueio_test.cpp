@@ -6,9 +6,11 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "console_capture.h"
+#include "reference_search.h"
 #include "valueio/valueio.h"
 
 using namespace valueio;
@@ -95,6 +97,36 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         StdoutCapture capture;
         EXPECT_EQ(ndp(c.value.address(), c.spec), c.count) << c.spec << " " << c.value.real;
         EXPECT_EQ(capture.text(), "");
+    }
+}
+
+// The search against the plain one (snprintf and strtod, every count tried) on random
+// values, many of them placed right at the threshold from a number of few decimals.
+TEST(DecimalsSearch, AgreesWithThePlainSearchOnRandomValues) {
+    const char* specs[] = {"lf", "le", "lg", "lE", "lF", "lG", "f", "e", "g", "E"};
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> decade(-12, 12), wide_decade(-320, 308), decimals(0, 9);
+    for (int i = 0; i < 300000; ++i) {
+        double v = (unit(random) * 20 - 10) * std::pow(10.0, decade(random));
+        switch (i % 4) {
+        case 1: {  // a number of few decimals, off by about the threshold
+            double scale = std::pow(10.0, decimals(random));
+            double near = (1 - 2 * (i & 8 ? 1 : 0)) * 1e-9 * (1 + (unit(random) - 0.5) * 1e-6);
+            v = std::round(v * scale) / scale + near;
+            break;
+        }
+        case 2: v = (unit(random) * 20 - 10) * std::pow(10.0, wide_decade(random)); break;
+        case 3: v = std::round(v * 1e4) / 1e4; break;
+        default: break;
+        }
+        const char* spec = specs[i % 10];
+        bool single = code_of(spec) == T_FLOAT;
+        char letter = *std::strpbrk(spec, "eEfFgG");
+        Value value = single ? flt(static_cast<float>(v)) : dbl(v);
+        double widened = single ? static_cast<double>(value.single) : v;
+        ASSERT_EQ(ndp(value.address(), spec), reference::decimals(widened, single, letter))
+            << spec << " " << std::hexfloat << widened;
     }
 }
 

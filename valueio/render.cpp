@@ -95,6 +95,10 @@ private:
 
 void refuse() { platform::write_line("vpr ERROR"); }
 
+bool finite_value(std::int8_t code, const void* value) {
+    return code == T_FLOAT ? std::isfinite(load<float>(value)) : std::isfinite(load<double>(value));
+}
+
 // A non-empty label goes before the value as "label = ".
 void write_label(const char* label) {
     if (!*label) return;
@@ -111,6 +115,77 @@ void decimals_format(TextBuilder& format, int count, std::int8_t code, char lett
     if (code == T_DOUBLE) format.append("l");
     format.append(&letter, 1);
 }
+
+// 10 to the power k, exact for |k| up to 22.
+double power_of_ten(int k) {
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (k >= 0 && k <= 22) return kExact[k];
+    if (k < 0 && k >= -22) return 1.0 / kExact[-k];
+    return std::pow(10.0, k);
+}
+
+// Foretells, without rendering, the outcome of a count's trial where that is certain:
+// - a fixed rendering that rounds to zero reads back as zero, so the difference is the
+//   value itself;
+// - a value that lies so far from every number of that many decimals (or significant
+//   digits) that no rounding of the text, of its reading back or of the subtraction can
+//   bring the difference below the threshold fails.
+// Every other count is left to its trial, so that ndp finds the count the trials alone
+// would find.
+class TrialForecast {
+public:
+    enum Outcome { kFails, kPasses, kUnknown };
+
+    TrialForecast(double v, char letter, bool single)
+        : magnitude_(std::fabs(v)),
+          fixed_(letter == 'f' || letter == 'F'),
+          significant_(letter == 'g' || letter == 'G'),
+          // What the estimate, the reading back and, for a float, the narrowing may be off
+          // by, relative to the value and the grid's step: generously above the bounds.
+          slack_(single ? 1.2e-7 : 1e-15) {
+        usable_ = std::isfinite(magnitude_) && magnitude_ > 0;
+        if (!usable_ || fixed_) return;
+        // The decimal exponent; left undecided (and no count judged) right at a power of ten.
+        usable_ = magnitude_ > 1e-290 && magnitude_ < 1e290;
+        if (!usable_) return;
+        exponent_ = static_cast<int>(std::floor(std::log10(magnitude_)));
+        if (magnitude_ < power_of_ten(exponent_)) --exponent_;
+        if (magnitude_ >= power_of_ten(exponent_ + 1)) ++exponent_;
+        double lower = magnitude_ / power_of_ten(exponent_);
+        usable_ = lower > 1 + 1e-12 && lower < 10 * (1 - 1e-12);
+    }
+
+    Outcome trial(int count) const {
+        if (!usable_) return kUnknown;
+        if (fixed_ && magnitude_ < 0.5 * power_of_ten(-count) * (1 - 1e-15))
+            return magnitude_ >= kReproductionThreshold ? kFails : kPasses;
+        // The grid of the rendering: 10^-count for f; count (or, for g, at least one)
+        // significant digits from the exponent for e and g.
+        int scale = fixed_ ? count : (significant_ ? (count > 1 ? count : 1) - 1 : count) - exponent_;
+        if (scale > 300 || scale < -300) return kUnknown;
+        double scaled = scale >= 0 && scale <= 22 ? magnitude_ * power_of_ten(scale)
+                        : scale < 0 && scale >= -22 ? magnitude_ / power_of_ten(-scale)
+                                                    : magnitude_ * power_of_ten(scale);
+        if (!std::isfinite(scaled)) return kUnknown;
+        // The distance to the nearest grid point, whatever the rounding mode.
+        double fraction = scaled - std::floor(scaled);
+        double step = power_of_ten(-scale);
+        double distance = (fraction < 0.5 ? fraction : 1 - fraction) * step;
+        bool hopeless =
+            distance >= kReproductionThreshold * (1 + 1e-12) + (magnitude_ + step) * slack_;
+        return hopeless ? kFails : kUnknown;
+    }
+
+private:
+    double magnitude_;
+    bool fixed_;
+    bool significant_;
+    double slack_;
+    bool usable_ = false;
+    int exponent_ = 0;
+};
 
 }  // namespace
 
@@ -144,13 +219,14 @@ std::int16_t ndp(const void* value, const char* spec) {
     char letter = *conversion_letter(spec);
     float single = code == T_FLOAT ? load<float>(value) : 0.0f;
     double real = code == T_FLOAT ? static_cast<double>(single) : load<double>(value);
-    platform::FormatArg arg = platform::double_arg(real);
+    TrialForecast forecast(real, letter, code == T_FLOAT);
     for (int count = 0; count <= 9; ++count) {
-        char format[8];
-        TextBuilder builder(format, sizeof format);
-        decimals_format(builder, count, code, letter);
+        TrialForecast::Outcome foretold = forecast.trial(count);
+        if (foretold == TrialForecast::kFails) continue;
+        if (foretold == TrialForecast::kPasses) return static_cast<std::int16_t>(count);
+        // One trial: the value rendered at this count, read back.
         char candidate[kCandidateRoom + 1];
-        platform::format_text(candidate, sizeof candidate, format, &arg, 1);
+        platform::format_floating(candidate, sizeof candidate, real, letter, count);
         double back = 0.0;
         platform::scan_double(candidate, back);
         // A float is compared at its own precision: the text read back is narrowed first.
@@ -176,11 +252,17 @@ void vpr(const char* label, const void* value, const char* spec) {
     char format[kEngineeringFormatRoom + 1];
     TextBuilder builder(format, kFormatRoom + 1);
     bool floating = code == T_FLOAT || code == T_DOUBLE;
+    bool exponent_certain = false;
     if (holds(spec, '%')) {
         builder.append(spec);
     } else if (floating) {
         const char* letter = conversion_letter(spec);
-        decimals_format(builder, ndp(value, spec), code, *letter);
+        // A finite value rendered with e or E always shows its exponent, so its first
+        // rendering would only be discarded for the engineering one: the decimals search
+        // for it is skipped. The format must fit with any count, 10 included.
+        exponent_certain = (*letter == 'e' || *letter == 'E') && finite_value(code, value) &&
+                           std::strlen(letter + 1) + std::strlen("%.10le") <= kFormatRoom;
+        decimals_format(builder, exponent_certain ? 10 : ndp(value, spec), code, *letter);
         builder.append(letter + 1);
     } else {
         builder.append("%");
@@ -207,13 +289,15 @@ void vpr(const char* label, const void* value, const char* spec) {
 
     // First rendering into the working text, which has room for the longest one.
     char text[kWorkingTextRoom + 1];
-    platform::Span number;
-    long length = platform::format_text(text, sizeof text, format, &arg, 1, &number);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof text) return refuse();
+    platform::Span number{0, 0};
+    if (!exponent_certain) {
+        long length = platform::format_text(text, sizeof text, format, &arg, 1, &number);
+        if (length < 0 || static_cast<std::size_t>(length) >= sizeof text) return refuse();
+    }
 
     // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
     // or in the trailing text, is rendered anew in engineering notation.
-    if (floating && (holds(text, 'e') || holds(text, 'E'))) {
+    if (exponent_certain || (floating && (holds(text, 'e') || holds(text, 'E')))) {
         const char* trailing = conversion_letter(spec) + 1;
         if (!engineering_notation(code, value, trailing, format, sizeof format, text, sizeof text,
                                   number))

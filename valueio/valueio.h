@@ -41,11 +41,23 @@ constexpr std::int8_t T_FLOAT = 8;   // float                                %e 
 constexpr std::int8_t T_DOUBLE = 9;  // double                               %le %lf %lg ...
 
 namespace detail {
-constexpr bool holds_any(const char* text, const char* letters) {
-    for (; *text; ++text)
-        for (const char* letter = letters; *letter; ++letter)
-            if (*text == *letter) return true;
-    return false;
+// The classes of letters that classification looks at, each as one bit.
+enum : unsigned { kC = 1, kS = 2, kDI = 4, kU = 8, kFloating = 16, kH = 32, kLL = 64 };
+constexpr unsigned letter_classes(const char* spec) {
+    unsigned seen = 0;
+    for (; *spec; ++spec) {
+        switch (*spec) {
+        case 'c': seen |= kC; break;
+        case 's': seen |= kS; break;
+        case 'd': case 'i': seen |= kDI; break;
+        case 'u': seen |= kU; break;
+        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': seen |= kFloating; break;
+        case 'h': seen |= kH; break;
+        case 'l': case 'L': seen |= kLL; break;
+        default: break;
+        }
+    }
+    return seen;
 }
 }  // namespace detail
 
@@ -53,14 +65,15 @@ constexpr bool holds_any(const char* text, const char* letters) {
 // int, "u" unsigned, "eEfFgG" floating, then "h" narrows and "l"/"L" widens. Negative
 // (T_BAD or -3) for a spec that names no type. Usable in constant expressions.
 constexpr std::int8_t code_of(const char* spec) {
-    if (detail::holds_any(spec, "c")) return T_CHAR;
-    if (detail::holds_any(spec, "s")) return T_STR;
+    unsigned seen = detail::letter_classes(spec);
+    if (seen & detail::kC) return T_CHAR;
+    if (seen & detail::kS) return T_STR;
     std::int8_t code = T_BAD;
-    if (detail::holds_any(spec, "di")) code = T_INT;
-    if (detail::holds_any(spec, "u")) code = T_UINT;
-    if (detail::holds_any(spec, "eEfFgG")) code = T_FLOAT;
-    if (detail::holds_any(spec, "h")) code = static_cast<std::int8_t>(code - 2);
-    if (detail::holds_any(spec, "lL")) code = static_cast<std::int8_t>(code + (code == T_FLOAT ? 1 : 2));
+    if (seen & detail::kDI) code = T_INT;
+    if (seen & detail::kU) code = T_UINT;
+    if (seen & detail::kFloating) code = T_FLOAT;
+    if (seen & detail::kH) code = static_cast<std::int8_t>(code - 2);
+    if (seen & detail::kLL) code = static_cast<std::int8_t>(code + (code == T_FLOAT ? 1 : 2));
     return code;
 }
 
