@@ -37,15 +37,6 @@ Real normalised(Real v, std::int16_t& exponent) {
     return static_cast<Real>(sign * mantissa);
 }
 
-// Appends pieces to a terminated text; false once one does not fit.
-bool append(char* text, std::size_t room, std::size_t& used, const char* piece) {
-    std::size_t length = std::strlen(piece);
-    if (length >= room - used) return false;
-    std::memcpy(text + used, piece, length + 1);
-    used += length;
-    return true;
-}
-
 }  // namespace
 
 bool engineering_notation(std::int8_t code, const void* value, const char* trailing,
@@ -66,11 +57,9 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
     // written as the formatter writes it.
     platform::FormatArg args[2] = {platform::double_arg(v), platform::int_arg(0)};
     std::size_t arg_count = 1;
-    std::size_t used = 0;
-    format[0] = '\0';
-    bool fits;
+    TextBuilder builder(format, format_room);
     if (!std::isfinite(v)) {
-        fits = append(format, format_room, used, "%lf");
+        builder.append("%lf");
     } else {
         std::int16_t exponent = 0;
         int decimals = 0;
@@ -89,11 +78,12 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
         arg_count = 2;
         char digits[3];
         count_digits(decimals, digits);
-        fits = append(format, format_room, used, "%.") &&
-               append(format, format_room, used, digits) &&
-               append(format, format_room, used, single ? "f E%-d" : "lf E%-d");
+        builder.append("%.");
+        builder.append(digits);
+        builder.append(single ? "f E%-d" : "lf E%-d");
     }
-    if (!fits || !append(format, format_room, used, trailing)) return false;
+    builder.append(trailing);
+    if (!builder.fits()) return false;
 
     platform::Span spans[2];
     long length = platform::format_text(text, text_room, format, args, arg_count, spans);

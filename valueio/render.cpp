@@ -51,27 +51,6 @@ platform::FormatArg argument_for(std::int8_t code, const void* value) {
     }
 }
 
-// Appends pieces to a terminated text of the given room; false when they do not fit.
-class TextBuilder {
-public:
-    TextBuilder(char* text, std::size_t room) : text_(text), room_(room) { text_[0] = '\0'; }
-    bool append(const char* piece, std::size_t length) {
-        if (!fits_ || length >= room_ - used_) return fits_ = false;
-        std::memcpy(text_ + used_, piece, length);
-        used_ += length;
-        text_[used_] = '\0';
-        return true;
-    }
-    bool append(const char* piece) { return append(piece, std::strlen(piece)); }
-    bool fits() const { return fits_; }
-
-private:
-    char* text_;
-    std::size_t room_;
-    std::size_t used_ = 0;
-    bool fits_ = true;
-};
-
 // Writes rendered text to standard output as a terminated text would print: up to its
 // first NUL character. Remembers whether a newline went out.
 class ConsoleTextSink final : public platform::TextSink {
