@@ -46,11 +46,8 @@ int status_of(int wait_status) {
     return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-// Runs the program with the answers on standard input and both outputs in files.
-PipedRun run_piped(const std::string& answers) {
-    int in = temporary_file(), out = temporary_file(), err = temporary_file();
-    if (write(in, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) std::abort();
-    lseek(in, 0, SEEK_SET);
+// Runs the program on the given descriptors; returns its status.
+int run_on(int in, int out, int err) {
     pid_t child = fork();
     if (child == 0) {
         dup2(in, 0);
@@ -61,7 +58,16 @@ PipedRun run_piped(const std::string& answers) {
     }
     int wait_status = 0;
     waitpid(child, &wait_status, 0);
-    PipedRun run{read_all(out), read_all(err), status_of(wait_status)};
+    return status_of(wait_status);
+}
+
+// Runs the program with the answers on standard input and both outputs in files.
+PipedRun run_piped(const std::string& answers) {
+    int in = temporary_file(), out = temporary_file(), err = temporary_file();
+    if (write(in, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) std::abort();
+    lseek(in, 0, SEEK_SET);
+    int status = run_on(in, out, err);
+    PipedRun run{read_all(out), read_all(err), status};
     close(in);
     close(out);
     close(err);
@@ -118,18 +124,13 @@ TEST(Program, EndsAtTheStepThatHasNoValue) {
 }
 
 TEST(Program, FailsWhenItsOutputCannotBeWritten) {
-    pid_t child = fork();
-    if (child == 0) {
-        int full = open("/dev/full", O_WRONLY);
-        int empty = open("/dev/null", O_RDONLY);
-        dup2(full, 1);
-        dup2(empty, 0);
-        execl(SPRINGRATE_PATH, "springrate", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int wait_status = 0;
-    waitpid(child, &wait_status, 0);
-    EXPECT_EQ(status_of(wait_status), 1);
+    int empty = open("/dev/null", O_RDONLY), full = open("/dev/full", O_WRONLY);
+    int err = temporary_file();
+    EXPECT_EQ(run_on(empty, full, err), 1);
+    EXPECT_EQ(read_all(err), "springrate: cannot write standard output\n");
+    close(empty);
+    close(full);
+    close(err);
 }
 
 // The program on the slave side of a pseudo-terminal, as its session's controlling terminal.
