@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix, then builds and runs the consumer against it
 # twice, with the same compiler and flags: through find_package and through pkg-config.
-# Arguments: BUILD_DIR, SOURCE_DIR, WORK_DIR, CXX, CXX_FLAGS.
+# The example program is built against the install as well.
+# Arguments: BUILD_DIR, SOURCE_DIR, EXAMPLE_DIR, WORK_DIR, CXX, CXX_FLAGS.
 file(REMOVE_RECURSE ${WORK_DIR})
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -40,3 +41,15 @@ separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
 run_step(${CXX} ${cxx_flags} -std=c++17 ${SOURCE_DIR}/main.cpp ${pc_flags}
          -o ${WORK_DIR}/consumer_pkgconfig)
 check_consumer(${WORK_DIR}/consumer_pkgconfig)
+
+# The example program, on its own against the install.
+run_step(${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/example
+         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_BUILD_TYPE=Release
+         -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/example)
+file(WRITE ${WORK_DIR}/example-answers "steel\n\nx\n12\n\n2.5\n")
+execute_process(COMMAND ${WORK_DIR}/example/valueio_example INPUT_FILE ${WORK_DIR}/example-answers
+                OUTPUT_VARIABLE out RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT out MATCHES "Material = steel\nGrade = A\n.*Rate = 2.5 E0 lb/in\n$")
+  message(FATAL_ERROR "the example built against the install printed:\n${out}")
+endif()
