@@ -43,14 +43,7 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
                           char* format, std::size_t format_room, char* text,
                           std::size_t text_room, platform::Span& number) {
     bool single = code == T_FLOAT;
-    double v;
-    if (single) {
-        float f;
-        std::memcpy(&f, value, sizeof f);
-        v = f;
-    } else {
-        std::memcpy(&v, value, sizeof v);
-    }
+    double v = single ? static_cast<double>(load<float>(value)) : load<double>(value);
 
     // The format: "%." and the decimals of the mantissa, "E" and the exponent, then the
     // trailing text. Zero has no logarithm and shows as 0 E0; an infinity or a NaN is

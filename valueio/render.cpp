@@ -28,13 +28,6 @@ constexpr std::size_t kWorkingTextRoom = kLongestNumber + kFormatRoom;
 constexpr std::size_t kCandidateRoom = 1 + 309 + 1 + 9;
 constexpr double kReproductionThreshold = 1e-9;
 
-template <typename T>
-T load(const void* value) {
-    T v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
-
 // The argument that the formatter is handed for each type code.
 platform::FormatArg argument_for(std::int8_t code, const void* value) {
     switch (code) {
@@ -144,9 +137,9 @@ public:
         // significant digits from the exponent for e and g.
         int scale = fixed_ ? count : (significant_ ? (count > 1 ? count : 1) - 1 : count) - exponent_;
         if (scale > 300 || scale < -300) return kUnknown;
-        double scaled = scale >= 0 && scale <= 22 ? magnitude_ * power_of_ten(scale)
-                        : scale < 0 && scale >= -22 ? magnitude_ / power_of_ten(-scale)
-                                                    : magnitude_ * power_of_ten(scale);
+        // A division by an exact power is one rounding; a product with 10^-k would be two.
+        double scaled = scale < 0 && scale >= -22 ? magnitude_ / power_of_ten(-scale)
+                                                  : magnitude_ * power_of_ten(scale);
         if (!std::isfinite(scaled)) return kUnknown;
         // The distance to the nearest grid point, whatever the rounding mode.
         double fraction = scaled - std::floor(scaled);
@@ -231,11 +224,11 @@ void vpr(const char* label, const void* value, const char* spec) {
     char format[kEngineeringFormatRoom + 1];
     TextBuilder builder(format, kFormatRoom + 1);
     bool floating = code == T_FLOAT || code == T_DOUBLE;
+    const char* letter = floating ? conversion_letter(spec) : nullptr;
     bool exponent_certain = false;
     if (holds(spec, '%')) {
         builder.append(spec);
     } else if (floating) {
-        const char* letter = conversion_letter(spec);
         // A finite value rendered with e or E always shows its exponent, so its first
         // rendering would only be discarded for the engineering one: the decimals search
         // for it is skipped. The format must fit with any count, 10 included.
@@ -277,8 +270,7 @@ void vpr(const char* label, const void* value, const char* spec) {
     // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
     // or in the trailing text, is rendered anew in engineering notation.
     if (exponent_certain || (floating && (holds(text, 'e') || holds(text, 'E')))) {
-        const char* trailing = conversion_letter(spec) + 1;
-        if (!engineering_notation(code, value, trailing, format, sizeof format, text, sizeof text,
+        if (!engineering_notation(code, value, letter + 1, format, sizeof format, text, sizeof text,
                                   number))
             return refuse();
     }

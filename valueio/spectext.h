@@ -18,6 +18,14 @@ const char* conversion_letter(const char* spec);
 
 bool holds(const char* text, char c);
 
+// A caller's value of type T, read through an untyped reference.
+template <typename T>
+T load(const void* value) {
+    T v;
+    std::memcpy(&v, value, sizeof v);
+    return v;
+}
+
 // The decimal digits of a count from 0 to 99, terminated.
 void count_digits(int count, char (&digits)[3]);
 
