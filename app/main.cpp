@@ -10,6 +10,8 @@
 #include "platform/textformat.h"
 #include "valueio/valueio.h"
 
+namespace platform = valueio::platform;
+
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;

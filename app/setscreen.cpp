@@ -2,6 +2,8 @@
 
 #include "platform/terminal.h"
 
+namespace platform = valueio::platform;
+
 void setscreen() {
     // None of these reports back: a terminal that cannot do one still shows the dialogue.
     platform::set_video_mode(3);    // 80 columns by 25 rows of 16-colour text

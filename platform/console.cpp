@@ -1,15 +1,22 @@
 #include "platform/console.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-namespace platform {
+namespace valueio::platform {
+namespace {
+
+ResumeHook resume_hook = nullptr;
+
+}  // namespace
 
 void write_bytes(const char* bytes, std::size_t length) { std::fwrite(bytes, 1, length, stdout); }
 
 void write_text(const char* text) { std::fputs(text, stdout); }
 
 void write_line(const char* text) {
+    OutputLock lock;
     std::fputs(text, stdout);
     std::putc('\n', stdout);
 }
@@ -21,22 +28,58 @@ void write_error_line(const char* text) {
     std::fflush(stderr);
 }
 
-bool read_line(char* line, std::size_t size) {
+OutputLock::OutputLock() { flockfile(stdout); }
+OutputLock::~OutputLock() { funlockfile(stdout); }
+
+void ConsoleBuffer::put(const char* text, std::size_t length) {
+    if (length > sizeof bytes_ - used_) {
+        flush();
+        if (length > sizeof bytes_) return write_bytes(text, length);
+    }
+    std::memcpy(bytes_ + used_, text, length);
+    used_ += length;
+}
+
+void ConsoleBuffer::put(const char* text) { put(text, std::strlen(text)); }
+
+void ConsoleBuffer::flush() {
+    if (used_) write_bytes(bytes_, used_);
+    used_ = 0;
+}
+
+void set_resume_hook(ResumeHook hook) { resume_hook = hook; }
+
+bool read_line(char* line, std::size_t size, const PromptWriter* prompt) {
     std::fflush(stdout);
     std::size_t kept = 0;
     bool any = false;
     int c;
-    while ((c = std::getc(stdin)) != EOF && c != '\n') {
+    flockfile(stdin);
+    for (;;) {
+        c = getc_unlocked(stdin);
+        if (c == EOF) {
+            if (!std::ferror(stdin) || errno != EINTR) break;
+            // Interrupted by a signal: nothing was consumed, so the read goes on.
+            std::clearerr(stdin);
+            if (resume_hook && resume_hook() && prompt) {
+                prompt->write(prompt->context);
+                std::fflush(stdout);
+            }
+            continue;
+        }
+        if (c == '\n') break;
         any = true;
         if (kept + 1 < size) line[kept++] = static_cast<char>(c);
     }
+    bool failed = std::ferror(stdin) != 0;
+    if (failed) std::clearerr(stdin);
+    funlockfile(stdin);
     line[kept] = '\0';
-    if (std::ferror(stdin)) {
-        std::clearerr(stdin);
+    if (failed) {
         line[0] = '\0';
         return false;
     }
     return any || c == '\n';
 }
 
-}  // namespace platform
+}  // namespace valueio::platform

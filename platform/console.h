@@ -1,10 +1,12 @@
 // Line-oriented console input and output on the standard streams.
-#ifndef PLATFORM_CONSOLE_H
-#define PLATFORM_CONSOLE_H
+#ifndef VALUEIO_PLATFORM_CONSOLE_H
+#define VALUEIO_PLATFORM_CONSOLE_H
 
 #include <cstddef>
 
-namespace platform {
+#include "platform/textformat.h"
+
+namespace valueio::platform {
 
 // Writes bytes or a terminated text to standard output, unchanged.
 void write_bytes(const char* bytes, std::size_t length);
@@ -15,13 +17,54 @@ void write_line(const char* text);
 // out, so that the two streams appear in order on a shared terminal.
 void write_error_line(const char* text);
 
+// Holds standard output's lock for its lifetime, so that what one call writes is not
+// mixed with another thread's output.
+class OutputLock {
+public:
+    OutputLock();
+    ~OutputLock();
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+};
+
+// Collects text and writes it to standard output in one piece when it is flushed or
+// destroyed; only a text longer than its array goes out in more than one.
+class ConsoleBuffer final : public TextSink {
+public:
+    ConsoleBuffer() = default;
+    ~ConsoleBuffer() { flush(); }
+    ConsoleBuffer(const ConsoleBuffer&) = delete;
+    ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
+    void put(const char* text, std::size_t length) override;
+    void put(const char* text);
+    void flush();
+
+private:
+    char bytes_[1024];
+    std::size_t used_ = 0;
+};
+
+// Writes the prompt of a pending read again.
+struct PromptWriter {
+    void (*write)(const void* context);
+    const void* context;
+};
+
+// Asked after a read was interrupted by a signal; returns true when the pending prompt is
+// to be shown again (the program was stopped and has been continued). Set by the program's
+// terminal layer; without one, an interrupted read is simply resumed.
+using ResumeHook = bool (*)();
+void set_resume_hook(ResumeHook hook);
+
 // Reads one line of standard input into line[0..size), size > 0, without its newline. Of a
 // longer line the first size - 1 characters are kept and the rest is read and dropped, so
-// that one call always consumes one whole line. Standard output is written out first, so
-// that a prompt is visible before the answer is read. Returns false when no line could be
-// read: end of input before any character, or a read error; line is then empty.
-bool read_line(char* line, std::size_t size);
+// that one call always consumes one whole line. A read interrupted by a signal is resumed,
+// with nothing lost; when the resume hook asks for it, prompt (if given) writes the pending
+// prompt again first. Standard output is written out before reading, so that a prompt is
+// visible before the answer is read. Returns false when no line could be read: end of
+// input before any character, or a read error; line is then empty.
+bool read_line(char* line, std::size_t size, const PromptWriter* prompt = nullptr);
 
-}  // namespace platform
+}  // namespace valueio::platform
 
 #endif

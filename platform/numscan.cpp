@@ -1,103 +1,104 @@
 #include "platform/numscan.h"
 
-#include <charconv>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <locale.h>
 
-namespace platform {
+#if VALUEIO_HAVE_FLOATING_FROM_CHARS
+#include <charconv>
+#endif
+
+namespace valueio::platform {
 namespace {
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// The "C" locale for this thread while the object lives, so that the C library reads a
+// "." as the decimal point whatever locale the process has chosen.
+class CLocaleScope {
+public:
+    CLocaleScope() {
+        static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        if (c_locale) previous_ = uselocale(c_locale);
+    }
+    ~CLocaleScope() {
+        if (previous_) uselocale(previous_);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
 
-// Skips white space and one sign; reports whether the sign was a minus.
-const char* skip_to_number(const char* p, bool& negative) {
-    while (is_space(*p)) ++p;
-    negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    return p;
+private:
+    locale_t previous_ = static_cast<locale_t>(nullptr);
+};
+
+// One conversion of sscanf into the value, with a format checked to be one of the
+// module's own.
+template <typename T>
+bool scan_one(const char* text, const char* format, T& value) {
+    CLocaleScope c_locale;
+    T scanned{};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // checked by each caller
+    bool ok = std::sscanf(text, format, &scanned) == 1;
+#pragma GCC diagnostic pop
+    if (ok) value = scanned;
+    return ok;
 }
 
-// Decimal order of a digit string that overflowed or underflowed: positive means the
-// magnitude is above one, so the number was too large rather than too small.
-long decimal_order(const char* p, const char* end) {
-    long order = 0;
-    bool seen_nonzero = false, after_point = false;
-    for (; p < end && (is_digit(*p) || *p == '.'); ++p) {
-        if (*p == '.') after_point = true;
-        else if (*p != '0') seen_nonzero = true;
-        if (!is_digit(*p)) continue;
-        if (!after_point && seen_nonzero) ++order;
-        if (after_point && !seen_nonzero) --order;
-    }
-    long exponent = 0;
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        bool negative = *p == '-';
-        if (*p == '-' || *p == '+') ++p;
-        for (; p < end && is_digit(*p); ++p)
-            if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
-        if (negative) exponent = -exponent;
-    }
-    return order + exponent;
+// Whether the conversion is "%", then the given length modifier, then a floating letter.
+bool floating_conversion(const char* conversion, const char* length) {
+    if (*conversion++ != '%') return false;
+    for (; *length; ++length)
+        if (*conversion++ != *length) return false;
+    char letter = *conversion++;
+    bool known = letter == 'e' || letter == 'E' || letter == 'f' || letter == 'F' ||
+                 letter == 'g' || letter == 'G';
+    return known && *conversion == '\0';
 }
 
-template <typename Real>
-bool scan_real(const char* text, Real& value) {
-    bool negative;
-    const char* p = skip_to_number(text, negative);
-    // A second sign would be taken by from_chars; scanf takes only one.
-    if (*p == '-' || *p == '+') return false;
-    const char* end = p + std::strlen(p);
-    Real magnitude{};
-    auto r = std::from_chars(p, end, magnitude, std::chars_format::general);
-    if (r.ptr == p) return false;
-    if (r.ec == std::errc::result_out_of_range)
-        magnitude = decimal_order(p, r.ptr) > 0 ? std::numeric_limits<Real>::infinity() : Real(0);
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-// Reads the digits of a decimal integer, saturating at limit.
-const char* read_digits(const char* p, unsigned long long limit, unsigned long long& magnitude,
-                        bool& saturated) {
-    magnitude = 0;
-    saturated = false;
-    for (; is_digit(*p); ++p) {
-        unsigned digit = static_cast<unsigned>(*p - '0');
-        if (saturated || magnitude > (limit - digit) / 10) saturated = true;
-        else magnitude = magnitude * 10 + digit;
-    }
-    return p;
+// The C library's strtod in the "C" locale: correctly rounded on the systems this builds
+// for, and rounding to nearest inside the module's floating-point scope. A number beyond
+// the range gives an infinity, one below it the nearest subnormal or zero.
+bool read_back_with_strtod(const char* first, const char* last, double& value) {
+    char text[400];
+    std::size_t length = static_cast<std::size_t>(last - first);
+    if (length == 0 || length >= sizeof text) return false;
+    for (std::size_t i = 0; i < length; ++i) text[i] = first[i];
+    text[length] = '\0';
+    CLocaleScope c_locale;
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end == text + length;
 }
 
 }  // namespace
 
-bool scan_double(const char* text, double& value) { return scan_real(text, value); }
-bool scan_float(const char* text, float& value) { return scan_real(text, value); }
-
-bool scan_signed(const char* text, long long& value) {
-    bool negative, saturated;
-    const char* p = skip_to_number(text, negative);
-    if (!is_digit(*p)) return false;
-    unsigned long long limit = static_cast<unsigned long long>(std::numeric_limits<long long>::max()) +
-                               (negative ? 1 : 0);
-    unsigned long long magnitude;
-    read_digits(p, limit, magnitude, saturated);
-    if (saturated) magnitude = limit;
-    value = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
-    return true;
+// Only the module's own conversions reach sscanf, each with a value of its own type.
+bool scan(const char* text, const char* conversion, long long& value) {
+    return std::strcmp(conversion, "%lld") == 0 && scan_one(text, "%lld", value);
 }
 
-bool scan_unsigned(const char* text, unsigned long long& value) {
-    bool negative, saturated;
-    const char* p = skip_to_number(text, negative);
-    if (!is_digit(*p)) return false;
-    unsigned long long magnitude;
-    read_digits(p, std::numeric_limits<unsigned long long>::max(), magnitude, saturated);
-    if (saturated) value = std::numeric_limits<unsigned long long>::max();
-    else value = negative ? 0 - magnitude : magnitude;
-    return true;
+bool scan(const char* text, const char* conversion, unsigned long long& value) {
+    return std::strcmp(conversion, "%llu") == 0 && scan_one(text, "%llu", value);
 }
 
-}  // namespace platform
+bool scan(const char* text, const char* conversion, float& value) {
+    return floating_conversion(conversion, "") && scan_one(text, conversion, value);
+}
+
+bool scan(const char* text, const char* conversion, double& value) {
+    return floating_conversion(conversion, "l") && scan_one(text, conversion, value);
+}
+
+bool read_back(const char* first, const char* last, double& value) {
+#if VALUEIO_HAVE_FLOATING_FROM_CHARS
+    auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec == std::errc()) return result.ptr == last;
+    if (result.ec != std::errc::result_out_of_range) return false;
+#endif
+    // Without a floating from_chars (libc++ before 17), and for the rare text beyond the
+    // range, which from_chars leaves unconverted.
+    return read_back_with_strtod(first, last, value);
+}
+
+}  // namespace valueio::platform

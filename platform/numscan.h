@@ -1,24 +1,27 @@
-// Locale-free reading of numbers from text, with the acceptance rules of scanf's numeric
-// conversions: leading white space is skipped, the longest beginning of the rest that forms
-// a number is taken, and whatever follows it is left alone. The decimal point is always ".".
-#ifndef PLATFORM_NUMSCAN_H
-#define PLATFORM_NUMSCAN_H
+// Reading numbers from text, independent of the process locale: the decimal point is
+// always ".".
+#ifndef VALUEIO_PLATFORM_NUMSCAN_H
+#define VALUEIO_PLATFORM_NUMSCAN_H
 
-namespace platform {
+namespace valueio::platform {
 
-// A decimal floating number (digits with an optional point and exponent), or inf,
-// infinity, nan, nan(...), each with an optional sign, letters in any case. The result is
-// correctly rounded; a number beyond the range gives an infinity, one below it the nearest
-// subnormal or zero. Returns false when the text does not begin with a number.
-bool scan_double(const char* text, double& value);
-bool scan_float(const char* text, float& value);
+// The value that the C library's sscanf reads from the start of a text with one numeric
+// conversion, each for its own type: "%lld", "%llu" (which negates after a minus sign and
+// saturates, as strtoull does), "%" followed by e, E, f, F, g or G for a float, and "%l"
+// followed by one of them for a double (decimal and hexadecimal numbers, inf, infinity,
+// nan and nan(...)). Leading white space is skipped and whatever follows the number is
+// left alone. Returns false when the text does not begin with a number of that kind, or
+// the conversion is not one of these; value is then untouched.
+bool scan(const char* text, const char* conversion, long long& value);
+bool scan(const char* text, const char* conversion, unsigned long long& value);
+bool scan(const char* text, const char* conversion, float& value);
+bool scan(const char* text, const char* conversion, double& value);
 
-// A decimal integer with an optional sign. A signed scan saturates at the 64-bit range; an
-// unsigned one saturates at its largest value and negates in unsigned arithmetic after a
-// minus sign ("-1" gives the largest value), as strtoull does.
-bool scan_signed(const char* text, long long& value);
-bool scan_unsigned(const char* text, unsigned long long& value);
+// Reads the whole of [first, last) as a decimal number written by the formatter (digits, a
+// point, an exponent, or inf or nan with an optional minus), correctly rounded to nearest.
+// Returns false when it is not such a number.
+bool read_back(const char* first, const char* last, double& value);
 
-}  // namespace platform
+}  // namespace valueio::platform
 
 #endif

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform {
+namespace valueio::platform {
 namespace {
 
 const char kReset[] = "\x1b[0m";
@@ -91,4 +91,4 @@ void reset_attributes() {
     std::fflush(stdout);
 }
 
-}  // namespace platform
+}  // namespace valueio::platform

@@ -8,12 +8,12 @@
 // reset_attributes() on its own exit paths, and by the handlers that the first colour
 // installs for SIGINT, SIGTERM and SIGHUP, which reset and then end the program by the
 // same signal.
-#ifndef PLATFORM_TERMINAL_H
-#define PLATFORM_TERMINAL_H
+#ifndef VALUEIO_PLATFORM_TERMINAL_H
+#define VALUEIO_PLATFORM_TERMINAL_H
 
 #include <cstdint>
 
-namespace platform {
+namespace valueio::platform {
 
 // Mode 3 asks for 80 columns by 25 rows; terminals may ignore it. Other modes do nothing.
 void set_video_mode(std::uint16_t mode);
@@ -25,6 +25,6 @@ void clear_screen(std::uint16_t area);
 // stays as it is.
 void reset_attributes();
 
-}  // namespace platform
+}  // namespace valueio::platform
 
 #endif

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace platform {
+namespace valueio::platform {
 namespace {
 
 struct Conversion {
@@ -370,4 +370,4 @@ long format_text(char* out, std::size_t size, const char* format, const FormatAr
     return length;
 }
 
-}  // namespace platform
+}  // namespace valueio::platform

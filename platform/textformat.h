@@ -8,12 +8,12 @@
 // Each conversion must be handed exactly the argument kind it takes; the whole format is
 // checked against the arguments before anything is written, so a format that does not
 // match is refused as a whole and nothing of it is emitted.
-#ifndef PLATFORM_TEXTFORMAT_H
-#define PLATFORM_TEXTFORMAT_H
+#ifndef VALUEIO_PLATFORM_TEXTFORMAT_H
+#define VALUEIO_PLATFORM_TEXTFORMAT_H
 
 #include <cstddef>
 
-namespace platform {
+namespace valueio::platform {
 
 // The C argument type that a conversion takes.
 enum class ArgKind { Int, UInt, Long, ULong, Double, Text };
@@ -77,6 +77,6 @@ long format_text(char* out, std::size_t size, const char* format, const FormatAr
 // the letter or precision is not one the formatter takes or the text does not fit.
 long format_floating(char* out, std::size_t size, double value, char letter, int precision);
 
-}  // namespace platform
+}  // namespace valueio::platform
 
 #endif

@@ -11,7 +11,9 @@
 #include "platform/numscan.h"
 #include "platform/textformat.h"
 
-using platform::FormatArg;
+namespace platform = valueio::platform;
+
+using valueio::platform::FormatArg;
 
 namespace {
 
@@ -162,16 +164,16 @@ TEST(NumberScan, ReadsTheLongestNumberAtTheStart) {
     const Case cases[] = {
         {"2.5",      true,  2.5},     {"  \t2.5",  true,  2.5},
         {"3in",      true,  3},       {"1,5",      true,  1},
-        {"1,234.5",  true,  1},       {"+2",       true,  2},
-        {"-2",       true,  -2},      {".5",       true,  0.5},
-        {"5.",       true,  5},       {"1e5x",     true,  1e5},
-        {"1ex",      true,  1},       {"1e+",      true,  1},
-        {"0x10",     true,  0},       // decimal numbers only
+        {"+2",       true,  2},       {"-2",       true,  -2},
+        {".5",       true,  0.5},     {"5.",       true,  5},
+        {"1e5x",     true,  1e5},     {"1ex",      true,  1},
+        {"0x10",     true,  16},      {"0x1p3",    true,  8},     // hexadecimal, as sscanf
+        {"0X1.8P1",  true,  3},       {"-0x.8",    true,  -0.5},
         {"1e999",    true,  kInf},    {"-1e999",   true,  -kInf},
-        {"1000e306", true,  kInf},    {"1e-400",   true,  0},
-        {"0.0001e312", true, 1e308},  {"3e-324",   true,  5e-324},
-        {"1e-310",   true,  1e-310},  {"inf",      true,  kInf},
-        {"-Infinity", true, -kInf},   {"in",       false, 0},
+        {"1e-400",   true,  0},       {"3e-324",   true,  5e-324},
+        {"inf",      true,  kInf},    {"-Infinity", true, -kInf},
+        {"infinit",  false, 0},       // a beginning of "infinity" is no number
+        {"in",       false, 0},       {"0x",       false, 0},
         {"",         false, 0},       {"   ",      false, 0},
         {"x",        false, 0},       {".",        false, 0},
         {"--2",      false, 0},       {"+-2",      false, 0},
@@ -179,46 +181,57 @@ TEST(NumberScan, ReadsTheLongestNumberAtTheStart) {
     };
     for (const Case& c : cases) {
         double v = -7;
-        EXPECT_EQ(platform::scan_double(c.text, v), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(v, c.value) << c.text;
-        }
+        EXPECT_EQ(platform::scan(c.text, "%lf", v), c.ok) << c.text;
+        EXPECT_EQ(v, c.ok ? c.value : -7) << c.text;
     }
     double v;
-    ASSERT_TRUE(platform::scan_double("nan(12)", v));
+    ASSERT_TRUE(platform::scan("nan(12)", "%lg", v));
     EXPECT_TRUE(std::isnan(v));
-    ASSERT_TRUE(platform::scan_double("-1e-400", v));
-    EXPECT_TRUE(v == 0 && std::signbit(v));
     float f;
-    ASSERT_TRUE(platform::scan_float("0.1", f));
+    ASSERT_TRUE(platform::scan("0.1", "%f", f));
     EXPECT_EQ(f, 0.1f);  // rounded once, to single precision
-    ASSERT_TRUE(platform::scan_float("1e39", f));
-    EXPECT_EQ(f, std::numeric_limits<float>::infinity());
+    long long n;
+    ASSERT_TRUE(platform::scan("-99999999999999999999", "%lld", n));
+    EXPECT_EQ(n, std::numeric_limits<long long>::min());
+    unsigned long long u;
+    ASSERT_TRUE(platform::scan("-1", "%llu", u));
+    EXPECT_EQ(u, std::numeric_limits<unsigned long long>::max());
 }
 
-TEST(NumberScan, ReadsIntegersAsTheCLibraryDoes) {
-    struct Case { const char* text; bool ok; long long value; };
-    const Case signed_cases[] = {
-        {"70000",   true, 70000},  {" -5x",  true, -5},  {"+5", true, 5},
-        {"99999999999999999999",  true, std::numeric_limits<long long>::max()},
-        {"-99999999999999999999", true, std::numeric_limits<long long>::min()},
-        {"-9223372036854775808",  true, std::numeric_limits<long long>::min()},
-        {"x", false, 0}, {"- 5", false, 0}, {"", false, 0}, {"2.9", true, 2},
+TEST(NumberScan, TakesOnlyItsOwnConversions) {
+    double d = -7;
+    float f = -7;
+    long long n = -7;
+    unsigned long long u = 7;
+    // A conversion of another type, or one that is not a plain numeric conversion, never
+    // reaches the C library.
+    const char* wrong_for_double[] = {"%f", "%lx", "%ld", "%s", "%lf%n", "%5lf", "%Lf", "lf", ""};
+    for (const char* conversion : wrong_for_double) EXPECT_FALSE(platform::scan("1", conversion, d)) << conversion;
+    EXPECT_FALSE(platform::scan("1", "%lf", f));
+    EXPECT_FALSE(platform::scan("1", "%d", n));
+    EXPECT_FALSE(platform::scan("1", "%lld", u));
+    EXPECT_EQ(d, -7);
+    EXPECT_EQ(f, -7);
+    EXPECT_EQ(n, -7);
+    EXPECT_EQ(u, 7u);
+}
+
+TEST(NumberScan, ReadsBackWhatTheFormatterWrites) {
+    struct Case { const char* text; bool ok; double value; };
+    const Case cases[] = {
+        {"1.34",        true,  1.34},    {"-0.000",  true,  0},
+        {"1.0e+003",    true,  1000},    {"inf",     true,  kInf},
+        {"2e+308",      true,  kInf},    // DBL_MAX at no decimals lies beyond the range
+        {"4.9e-324",    true,  5e-324},  {"1.34 ",   false, 0},
+        {"",            false, 0},       {"x",       false, 0},
     };
-    for (const Case& c : signed_cases) {
-        long long v = -7;
-        EXPECT_EQ(platform::scan_signed(c.text, v), c.ok) << c.text;
+    for (const Case& c : cases) {
+        double v = 0;
+        EXPECT_EQ(platform::read_back(c.text, c.text + std::strlen(c.text), v), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
         }
     }
-    unsigned long long u;
-    ASSERT_TRUE(platform::scan_unsigned("-1", u));
-    EXPECT_EQ(u, std::numeric_limits<unsigned long long>::max());
-    ASSERT_TRUE(platform::scan_unsigned("18446744073709551616", u));
-    EXPECT_EQ(u, std::numeric_limits<unsigned long long>::max());
-    ASSERT_TRUE(platform::scan_unsigned("65535", u));
-    EXPECT_EQ(u, 65535u);
 }
 
 }  // namespace

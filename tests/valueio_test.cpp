@@ -1,6 +1,7 @@
 // The value module: classification, decimals search, rendering and prompted input.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
+#include <type_traits>
 
 #include "console_capture.h"
 #include "reference_search.h"
@@ -404,6 +407,186 @@ TEST(PromptedInput, TextsKeepTheirDefaultUnlessAnswered) {
     }
 }
 
+// Whether a spec is refused never depends on the value: the format's room is judged with
+// the widest count of decimals, and a trailing text that could reach the engineering
+// format is judged whether or not this value's rendering shows an exponent.
+TEST(Rendering, AcceptsOrRefusesASpecWhateverTheValue) {
+    struct Case { const char* spec; bool usable; };
+    const Case cases[] = {
+        {"lf",                true},
+        {"lg kN/mm2 at 2",    true},   // 13 characters after the letter: room for ten decimals
+        {"lg kN/mm2 at 200",  false},  // 15: fits at count 0, not at count 10
+        {"lg xyzxyzxyzxyz\n", false},
+        {"g xyzxyzxyzxyzxy",  false},  // a float has one character more: 14 fit, 15 do not
+        {"g xyzxyzxyzxyzx",   true},
+        {"%lg%%",             true},
+        {"f=%lf",             true},   // f never shows an exponent: the literal text stays
+        {"g=%lg",             false},  // g may: "=%lg" would end the engineering format
+        {"e=%lf",             false},  // the literal "e" always starts engineering notation
+        {"E%lf",              false},
+    };
+    const double values[] = {2, 123.45678901, 1234567.891234, 1e20, 1e-300, 0, kInf, std::nan("")};
+    for (const Case& c : cases) {
+        for (double v : values) {
+            Value value = code_of(c.spec) == T_FLOAT ? flt(static_cast<float>(v)) : dbl(v);
+            std::string shown = printed("", value, c.spec);
+            EXPECT_EQ(shown == "vpr ERROR\n", !c.usable) << "spec \"" << c.spec << "\" value " << v
+                                                         << " shows " << shown;
+        }
+    }
+}
+
+// vin checks the spec as vpr does: what vpr refuses is refused before anything is read.
+TEST(PromptedInput, RefusesWhatRenderingRefuses) {
+    const char* specs[] = {"%lf%n", "%*lf", "%40lf", "%Lf", "%1$lf", "lf%n", "%lf%d",
+                           "lf psi", "lf inches", "lg kN/mm2 at 200", "ls", "hf"};
+    for (const char* spec : specs) {
+        feed_stdin("5\n");
+        unsigned char dest[48];
+        std::memset(dest, 0xA5, sizeof dest);
+        {
+            StdoutCapture capture;
+            vin("P", dest, spec, 1, "in");
+            EXPECT_EQ(capture.text(), "P [VIN ERROR\n") << spec;
+        }
+        for (unsigned char byte : dest) ASSERT_EQ(byte, 0xA5) << spec;
+        char rest[8] = "";
+        ASSERT_TRUE(std::fgets(rest, sizeof rest, stdin)) << spec;
+        EXPECT_STREQ(rest, "5\n") << spec << ": the line was not left for the next prompt";
+    }
+}
+
+// Every answer line for every numeric code, read by vin and by the C library's sscanf with
+// the code's own conversion into the platform's type, then kept at the destination's width.
+template <typename Stored, typename Scanned>
+void expect_read_as_sscanf(const char* spec, const char* conversion, const char* line) {
+    Scanned scanned{};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the conversions of the table below
+    bool yielded = std::sscanf(line, conversion, &scanned) == 1;
+#pragma GCC diagnostic pop
+    Stored def = static_cast<Stored>(7);
+    auto r = ask<Stored>("Q", spec, 7, "", std::string(line) + "\n");
+    Stored expected = yielded ? static_cast<Stored>(scanned) : def;
+    if (std::is_floating_point_v<Stored> && std::isnan(static_cast<double>(expected))) {
+        EXPECT_TRUE(std::isnan(static_cast<double>(r.value))) << spec << " \"" << line << "\"";
+    } else {
+        EXPECT_EQ(r.value, expected) << spec << " \"" << line << "\"";
+    }
+}
+
+TEST(PromptedInput, ReadsAnswersAsTheCLibraryDoes) {
+    const char* lines[] = {
+        "0x1p3", "0x10", "0X1.8P1", "-0x.8", "0x", "0xg", "0x1p", "  0x1P-2",    // hexadecimal
+        "inf", "-INF", "infinity", "infinit", "in", "nan", "NaN(12)", "nanx", "nan(",
+        "+5", "-5", "+-5", "- 5", "--5", " \t 42", "\v42", "42abc", "4 2",        // signs, blanks
+        "1e5", "1e+", "1ex", ".5", "5.", ".", ".e1", "1e-400", "1e999", "-1e999",
+        "99999999999999999999999999999999999999",                               // overlong
+        "32767", "32768", "-32769", "65535", "65536", "70000", "-1", "-65536",    // wrap
+        "2147483647", "2147483648", "-2147483649", "4294967295", "4294967296",
+        "9223372036854775807", "9223372036854775808", "-9223372036854775809",   // saturation
+        "18446744073709551615", "18446744073709551616", "-18446744073709551616",
+        "", "x", "3in", "1,5",
+    };
+    for (const char* line : lines) {
+        expect_read_as_sscanf<std::int16_t, short>("hd", "%hd", line);
+        expect_read_as_sscanf<std::uint16_t, unsigned short>("hu", "%hu", line);
+        expect_read_as_sscanf<std::int16_t, int>("d", "%d", line);
+        expect_read_as_sscanf<std::int16_t, int>("i", "%d", line);
+        expect_read_as_sscanf<std::uint16_t, unsigned>("u", "%u", line);
+        expect_read_as_sscanf<std::int32_t, long>("ld", "%ld", line);
+        expect_read_as_sscanf<std::uint32_t, unsigned long>("lu", "%lu", line);
+        expect_read_as_sscanf<float, float>("f", "%f", line);
+        expect_read_as_sscanf<float, float>("G", "%G", line);
+        expect_read_as_sscanf<double, double>("lf", "%lf", line);
+        expect_read_as_sscanf<double, double>("le", "%le", line);
+    }
+}
+
+// The caller's rounding mode, exception flags and traps do not reach the module's texts.
+TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
+    struct Case { Value value; const char* spec; };
+    const Case cases[] = {
+        {flt(1.34f), "f"},        {dbl(1e3), "le"},        {dbl(1.0 / 3), "lf"},
+        {dbl(0.1), "lg"},         {dbl(12345.678), "le"},  {flt(12345.678f), "e"},
+        {dbl(299792458), "le"},   {dbl(123456.789), "lf"}, {dbl(2.5e-5), "lf"},
+        {dbl(1e-9), "lf"},        {dbl(0.157), "le"},      {dbl(999.9999999999999), "le"},
+        {dbl(5e-324), "le"},      {dbl(1.2345e308), "lf"}, {dbl(-0.00042), "lE"},
+        {dbl(kInf), "le"},        {dbl(std::nan("")), "lg"}, {dbl(1.34), "%8.3lf"},
+    };
+    for (const Case& c : cases) {
+        std::string nearest = printed("", c.value, c.spec);
+        int count = ndp(c.value.address(), c.spec);
+        for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+            ASSERT_EQ(std::fesetround(mode), 0);
+            std::string shown = printed("", c.value, c.spec);
+            int counted = ndp(c.value.address(), c.spec);
+            EXPECT_EQ(std::fegetround(), mode) << "the rounding mode was not given back";
+            std::fesetround(FE_TONEAREST);
+            EXPECT_EQ(shown, nearest) << c.spec << " under rounding mode " << mode;
+            EXPECT_EQ(counted, count) << c.spec << " under rounding mode " << mode;
+        }
+        // No flag raised by the module's work; a flag raised before stays raised.
+        std::feclearexcept(FE_ALL_EXCEPT);
+        printed("", c.value, c.spec);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << c.spec;
+        std::feraiseexcept(FE_OVERFLOW);
+        printed("", c.value, c.spec);
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_OVERFLOW) << c.spec;
+        std::feclearexcept(FE_ALL_EXCEPT);
+    }
+    auto r = ask<double>("D", "lf", 1, "", "0.1\n");
+    std::fesetround(FE_UPWARD);
+    auto up = ask<double>("D", "lf", 1, "", "0.1\n");
+    std::fesetround(FE_TONEAREST);
+    EXPECT_EQ(up.value, r.value) << "an answer is read rounding to nearest";
+}
+
+// Renders and reads special values with the invalid, division and overflow traps on, then
+// ends the process with 0 when no flag is left raised.
+[[noreturn]] void work_with_traps_enabled() {
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const double values[] = {kInf, -kInf, std::nan(""), 0, -0.0, 5e-324, 1.7e308};
+    const char* specs[] = {"lf", "le", "lg", "lf feet", "%lg"};
+    for (double v : values)
+        for (const char* spec : specs) {
+            printed("", dbl(v), spec);
+            ndp(&v, spec);
+        }
+    printed("", flt(std::numeric_limits<float>::infinity()), "e");
+    ask<double>("D", "lf", std::nan(""), "", "nan\n");
+    ask<std::int16_t>("N", "d", kInf, "", "\n");
+    std::exit(fetestexcept(FE_ALL_EXCEPT) == 0 ? 0 : 2);
+}
+
+TEST(FloatingPointEnvironment, NeverTrapsWithTrapsEnabled) {
+    // In a child process, so that a trap fails this test alone.
+    ASSERT_EXIT(work_with_traps_enabled(), ::testing::ExitedWithCode(0), "");
+}
+
+// Each call's output goes to the stream in one piece: two threads never split a line.
+TEST(Concurrency, LinesOfTwoThreadsDoNotMix) {
+    constexpr int kLines = 20000;
+    StdoutCapture capture;
+    auto writer = [](const char* label) {
+        double v = 1.34;
+        for (int i = 0; i < kLines; ++i) vpr(label, &v, "lf\n");
+    };
+    std::thread a(writer, "AAAAAAAA"), b(writer, "BBBBBBBB");
+    a.join();
+    b.join();
+    std::string out = capture.text();
+    int whole = 0, mixed = 0;
+    for (std::size_t at = 0; at < out.size();) {
+        std::size_t end = out.find('\n', at);
+        std::string line = out.substr(at, end - at);
+        (line == "AAAAAAAA = 1.34" || line == "BBBBBBBB = 1.34" ? whole : mixed)++;
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(whole, 2 * kLines);
+}
+
 }  // namespace
 
 TEST(Locale, ADecimalCommaLocaleChangesNothing) {
@@ -516,6 +699,43 @@ TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
               }),
               "N [VIN ERROR\nN [1] ? ");
     EXPECT_EQ(i32v, 9);
+}
+
+// spec_matches<T> holds exactly when the typed calls accept the spec for a T.
+template <typename T>
+void expect_matches_as_typed_calls(const char* type, const char* spec) {
+    T value{};
+    std::string shown = typed_output("", [&] { vpr("", value, spec); });
+    std::string asked = typed_output("\n", [&] { vin("Q", value, spec, 1, ""); });
+    bool accepted_by_vpr = shown.find("ERROR") == std::string::npos;
+    bool accepted_by_vin = asked.find("ERROR") == std::string::npos;
+    EXPECT_EQ(spec_matches<T>(spec), accepted_by_vpr) << type << " \"" << spec << "\": " << shown;
+    EXPECT_EQ(spec_matches<T>(spec), accepted_by_vin) << type << " \"" << spec << "\": " << asked;
+}
+
+TEST(TypedCalls, SpecMatchesAgreesWithTheTypedCalls) {
+    const char* specs[] = {
+        "c", "lc", "hc", "%3c", "%+c", "s", "hs", "ls", "%.3s", "%05s", "d", "i", "hd", "hi",
+        "hhd", "%hhd", "u", "hu", "ld", "Ld", "lu", "%ld", "%lu", "%d l", "hf", "hlf", "hld",
+        "f", "e", "g", "lf", "le", "lg", "Lf", "%Lf", "%lf", "%f", "%8.3lf", "%40lf", "%lf%n",
+        "%*d", "%1$d", "%d%d", "%#d", "x", "h", "l", "lx", "lf psi", "lf inches", "lf mph",
+        "d units", "lg kN/mm2 at 200", "lf in", "%d and 16 more.", "e=%lf", "f=%lf", "mE=%lf",
+    };
+    for (const char* spec : specs) {
+        expect_matches_as_typed_calls<char>("char", spec);
+        expect_matches_as_typed_calls<std::int16_t>("int16", spec);
+        expect_matches_as_typed_calls<std::uint16_t>("uint16", spec);
+        expect_matches_as_typed_calls<std::int32_t>("int32", spec);
+        expect_matches_as_typed_calls<std::uint32_t>("uint32", spec);
+        expect_matches_as_typed_calls<float>("float", spec);
+        expect_matches_as_typed_calls<double>("double", spec);
+        char text[40] = "steel";
+        std::string shown = typed_output("", [&] { vpr("", text, spec); });
+        std::string asked = typed_output("\n", [&] { vin("Q", text, spec, 1, ""); });
+        EXPECT_EQ(spec_matches<char*>(spec), shown.find("ERROR") == std::string::npos) << spec;
+        EXPECT_EQ(spec_matches<char*>(spec), asked.find("ERROR") == std::string::npos) << spec;
+    }
+    static_assert(spec_matches<std::int16_t>("d") && !spec_matches<std::int32_t>("hf"));
 }
 
 }  // namespace typed

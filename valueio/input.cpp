@@ -1,13 +1,18 @@
 // Prompted input of one value with a default.
+#include "valueio/input.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/fpenv.h"
 #include "platform/numscan.h"
-#include "valueio/spectext.h"
+#include "valueio/render.h"
+#include "valueio/spec.h"
 #include "valueio/valueio.h"
 
 namespace valueio {
+namespace detail {
 namespace {
 
 // An answer holds at most 39 characters.
@@ -16,23 +21,12 @@ constexpr std::size_t kAnswerRoom = 40;
 // One value of any of the types that the codes name; every member starts at its address.
 union Value {
     char character;
-    std::int16_t int16;
-    std::uint16_t uint16;
-    std::int32_t int32;
-    std::uint32_t uint32;
+    std::uint8_t bits8;
+    std::uint16_t bits16;
+    std::uint32_t bits32;
     float single;
     double real;
 };
-
-std::size_t width_of(std::int8_t code) {
-    switch (code) {
-    case T_CHAR: return sizeof(char);
-    case T_SHORT: case T_USHORT: case T_INT: case T_UINT: return sizeof(std::int16_t);
-    case T_LONG: case T_ULONG: return sizeof(std::int32_t);
-    case T_FLOAT: return sizeof(float);
-    default: return sizeof(double);
-    }
-}
 
 // The default cut toward zero to a 64-bit integer; a default beyond that range is held at
 // its nearest end, and a NaN becomes 0, so that the conversion is always defined.
@@ -51,91 +45,125 @@ float nearest_single(double def) {
     return static_cast<float>(def);
 }
 
-// An integer's low-order bits at the width of the code.
-Value from_bits(std::int8_t code, std::uint64_t bits) {
+// An integer's low-order bits at the width of the type.
+Value from_bits(const TypeCode& type, std::uint64_t bits) {
     Value v{};
-    switch (code) {
-    case T_CHAR: v.character = static_cast<char>(static_cast<std::uint8_t>(bits)); break;
-    case T_SHORT: case T_INT: v.int16 = static_cast<std::int16_t>(static_cast<std::uint16_t>(bits)); break;
-    case T_USHORT: case T_UINT: v.uint16 = static_cast<std::uint16_t>(bits); break;
-    case T_LONG: v.int32 = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)); break;
-    default: v.uint32 = static_cast<std::uint32_t>(bits); break;
-    }
+    if (type.width == 1) v.bits8 = static_cast<std::uint8_t>(bits);
+    else if (type.width == 2) v.bits16 = static_cast<std::uint16_t>(bits);
+    else v.bits32 = static_cast<std::uint32_t>(bits);
     return v;
 }
 
-Value converted_default(std::int8_t code, double def) {
+Value converted_default(const TypeCode& type, double def) {
     Value v{};
-    if (code == T_FLOAT) v.single = nearest_single(def);
-    else if (code == T_DOUBLE) v.real = def;
-    else v = from_bits(code, truncated(def));
+    if (type.storage != Storage::Floating) v = from_bits(type, truncated(def));
+    else if (type.width == 4) v.single = nearest_single(def);
+    else v.real = def;
     return v;
 }
 
-// Converts the answer line as the code's scan format does; false when it yields no value.
-bool scan_answer(std::int8_t code, const char* line, Value& v) {
-    switch (code) {
-    case T_CHAR:
+// Converts the answer line by the type's scan conversion; false when it yields no value.
+bool scan_answer(const TypeCode& type, char letter, const char* line, Value& v) {
+    switch (type.storage) {
+    case Storage::Character:
         v.character = line[0];
         return line[0] != '\0';
-    case T_SHORT: case T_INT: case T_LONG: {
+    case Storage::Signed: {
         long long n;
-        if (!platform::scan_signed(line, n)) return false;
-        v = from_bits(code, static_cast<std::uint64_t>(n));
+        if (!platform::scan(line, type.scan, n)) return false;
+        v = from_bits(type, static_cast<std::uint64_t>(n));
         return true;
     }
-    case T_USHORT: case T_UINT: case T_ULONG: {
+    case Storage::Unsigned: {
         unsigned long long n;
-        if (!platform::scan_unsigned(line, n)) return false;
-        v = from_bits(code, n);
+        if (!platform::scan(line, type.scan, n)) return false;
+        v = from_bits(type, n);
         return true;
     }
-    case T_FLOAT:
-        return platform::scan_float(line, v.single);
-    default:
-        return platform::scan_double(line, v.real);
+    case Storage::Floating: {
+        // "%" or "%l", then the spec's conversion letter.
+        char conversion[4];
+        TextBuilder builder(conversion, sizeof conversion);
+        builder.append(type.scan);
+        builder.append(&letter, 1);
+        return type.width == 4 ? platform::scan(line, conversion, v.single)
+                               : platform::scan(line, conversion, v.real);
     }
+    case Storage::Text: break;
+    }
+    return false;
+}
+
+// The question as it stands: what its prompt line shows.
+struct Question {
+    const char* prompt;
+    const char* spec;
+    const char* unit;
+    const char* text;       // a text's default, for T_STR
+    const Value* fallback;  // the converted default, for every other code
+};
+
+// Writes the prompt line in one piece: "prompt [", the default, " unit] ? ".
+void show(const void* context) {
+    const Question& q = *static_cast<const Question*>(context);
+    platform::OutputLock lock;
+    platform::ConsoleBuffer out;
+    out.put(q.prompt);
+    out.put(" [");
+    if (q.text) {
+        // A text: the destination's own text is the default, and the unit is not shown.
+        out.put(q.text);
+    } else {
+        render(out, "", q.fallback, q.spec);
+        if (*q.unit) {
+            out.put(" ");
+            out.put(q.unit);
+        }
+    }
+    out.put("] ? ");
 }
 
 }  // namespace
 
+void refuse_input(const char* prompt, std::int8_t code) {
+    platform::OutputLock lock;
+    platform::ConsoleBuffer out;
+    out.put(prompt ? prompt : "");
+    out.put(" [");
+    if (code < 0) out.put("cf ERROR\n");
+    out.put("VIN ERROR\n");
+}
+
+}  // namespace detail
+
 void vin(const char* prompt, void* dest, const char* spec, double def, const char* unit) {
+    platform::FloatingPointScope scope;
     if (!prompt) prompt = "";
     if (!spec) spec = "";
     if (!unit) unit = "";
-    platform::write_text(prompt);
-    platform::write_text(" [");
-    std::int8_t code = cf(spec);
-    if (code < T_CHAR || code > T_DOUBLE || !dest) {
-        platform::write_line("VIN ERROR");
-        return;
-    }
-    char answer[kAnswerRoom];
+    // A spec that vpr would refuse is refused before anything is read.
+    detail::SpecCheck check = detail::check_spec(spec);
+    if (!check.usable || !dest) return detail::refuse_input(prompt, check.code);
+    const detail::TypeCode& type = detail::kTypeCodes[check.code];
 
-    // A text: the destination's own text is the default, and the unit is not shown.
-    if (code == T_STR) {
-        char* text = static_cast<char*>(dest);
-        platform::write_text(text);
-        platform::write_text("] ? ");
-        if (platform::read_line(answer, sizeof answer) && answer[0] != '\0')
-            std::memcpy(text, answer, std::strlen(answer) + 1);
-        return;
-    }
-
-    // The default in the destination's type, shown as vpr renders it, then the unit.
-    Value fallback = converted_default(code, def);
-    vpr("", &fallback, spec);
-    if (*unit) {
-        platform::write_text(" ");
-        platform::write_text(unit);
-    }
-    platform::write_text("] ? ");
+    bool text = type.storage == detail::Storage::Text;
+    detail::Value fallback = detail::converted_default(type, def);
+    detail::Question question{prompt, spec, unit, text ? static_cast<const char*>(dest) : nullptr,
+                              &fallback};
+    detail::show(&question);
 
     // One line; a line that yields no value leaves the default.
-    Value scanned{};
-    platform::read_line(answer, sizeof answer);
-    const Value& stored = scan_answer(code, answer, scanned) ? scanned : fallback;
-    std::memcpy(dest, &stored, width_of(code));
+    char answer[detail::kAnswerRoom];
+    platform::PromptWriter again{detail::show, &question};
+    bool read = platform::read_line(answer, sizeof answer, &again);
+    if (text) {
+        if (read && answer[0] != '\0') std::memcpy(dest, answer, std::strlen(answer) + 1);
+        return;
+    }
+    const char* letter = detail::conversion_letter(spec);
+    detail::Value scanned{};
+    bool yielded = detail::scan_answer(type, letter ? *letter : '\0', answer, scanned);
+    std::memcpy(dest, yielded ? &scanned : &fallback, type.width);
 }
 
 }  // namespace valueio

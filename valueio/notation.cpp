@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "valueio/spectext.h"
+#include "valueio/decimals.h"
+#include "valueio/spec.h"
 #include "valueio/valueio.h"
 
-namespace valueio {
+namespace valueio::detail {
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The mantissa and exponent of a finite non-zero value, the mantissa held in Real (float
 // or double) at every step so that it carries that type's rounding.
@@ -55,22 +54,22 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
         builder.append("%lf");
     } else {
         std::int16_t exponent = 0;
-        int decimals = 0;
+        int count = 0;
         if (v == 0) {
             args[0] = platform::double_arg(0);
         } else if (single) {
             float mantissa = normalised(static_cast<float>(v), exponent);
-            decimals = ndp(&mantissa, "f");
+            count = decimals(static_cast<double>(mantissa), true, 'f');
             args[0] = platform::double_arg(mantissa);
         } else {
             double mantissa = normalised(v, exponent);
-            decimals = ndp(&mantissa, "lf");
+            count = decimals(mantissa, false, 'f');
             args[0] = platform::double_arg(mantissa);
         }
         args[1] = platform::int_arg(exponent);
         arg_count = 2;
         char digits[3];
-        count_digits(decimals, digits);
+        count_digits(count, digits);
         builder.append("%.");
         builder.append(digits);
         builder.append(single ? "f E%-d" : "lf E%-d");
@@ -113,4 +112,4 @@ void group_digits(char* text, std::size_t text_room, platform::Span number) {
     }
 }
 
-}  // namespace valueio
+}  // namespace valueio::detail

@@ -8,7 +8,7 @@
 
 #include "platform/textformat.h"
 
-namespace valueio {
+namespace valueio::detail {
 
 // Renders a T_FLOAT or T_DOUBLE value anew into text as a mantissa of at least 1 (below
 // 1000 but for rounding), a space, "E" and an exponent that is a multiple of three, then
@@ -25,6 +25,6 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
 // Text outside the number moves but is never grouped. text_room must hold the commas.
 void group_digits(char* text, std::size_t text_room, platform::Span number);
 
-}  // namespace valueio
+}  // namespace valueio::detail
 
 #endif

@@ -1,33 +1,21 @@
 // The typed routines: the variable's own type is checked against the spec before the
 // untyped routine is handed its address.
-#include "platform/console.h"
+#include "valueio/input.h"
+#include "valueio/render.h"
 #include "valueio/valueio.h"
 
 namespace valueio {
 namespace {
 
-// Refused as an unknown spec is: the prompt, " [", cf's report if any, "VIN ERROR".
-void refuse_input(const char* prompt, const char* spec) {
-    platform::write_text(prompt ? prompt : "");
-    platform::write_text(" [");
-    cf(spec);
-    platform::write_line("VIN ERROR");
-}
-
-void refuse_output(const char* spec) {
-    cf(spec);
-    platform::write_line("vpr ERROR");
-}
-
 template <typename T>
 void typed_vin(const char* prompt, T& dest, const char* spec, double def, const char* unit) {
-    if (!spec || !spec_matches<T>(spec)) return refuse_input(prompt, spec);
+    if (!spec || !spec_matches<T>(spec)) return detail::refuse_input(prompt, code_of(spec ? spec : ""));
     vin(prompt, static_cast<void*>(&dest), spec, def, unit);
 }
 
 template <typename T>
 void typed_vpr(const char* label, const T& value, const char* spec) {
-    if (!spec || !spec_matches<T>(spec)) return refuse_output(spec);
+    if (!spec || !spec_matches<T>(spec)) return detail::refuse_output(code_of(spec ? spec : ""));
     vpr(label, static_cast<const void*>(&value), spec);
 }
 
@@ -74,12 +62,12 @@ void vpr(const char* label, const double& value, const char* spec) { typed_vpr(l
 namespace detail {
 
 void vin_text(const char* prompt, char* text, const char* spec, double def, const char* unit) {
-    if (!spec || !spec_matches<char*>(spec)) return refuse_input(prompt, spec);
+    if (!spec || !spec_matches<char*>(spec)) return refuse_input(prompt, code_of(spec ? spec : ""));
     vin(prompt, static_cast<void*>(text), spec, def, unit);
 }
 
 void vpr_text(const char* label, const char* text, const char* spec) {
-    if (!spec || !spec_matches<char*>(spec)) return refuse_output(spec);
+    if (!spec || !spec_matches<char*>(spec)) return refuse_output(code_of(spec ? spec : ""));
     vpr(label, static_cast<const void*>(text), spec);
 }
 

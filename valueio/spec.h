@@ -1,20 +1,13 @@
-// What the module reads off a conversion spec, and the text builder of its formats;
-// shared by classification, rendering and input.
-#ifndef VALUEIO_SPECTEXT_H
-#define VALUEIO_SPECTEXT_H
+// Small helpers shared by the module's parts: reading a caller's value, the digits of a
+// decimals count, and a bounded text builder for the formats the module makes.
+#ifndef VALUEIO_SPEC_H
+#define VALUEIO_SPEC_H
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-namespace valueio {
-
-// The type code of a spec, without the "cf ERROR" report.
-std::int8_t classify(const char* spec);
-
-// The spec's conversion letter: its first e, E, f, F, g or G; nullptr when there is none.
-// The trailing text starts right after it.
-const char* conversion_letter(const char* spec);
+namespace valueio::detail {
 
 bool holds(const char* text, char c);
 
@@ -34,15 +27,10 @@ void count_digits(int count, char (&digits)[3]);
 class TextBuilder {
 public:
     TextBuilder(char* text, std::size_t room) : text_(text), room_(room) { text_[0] = '\0'; }
-    bool append(const char* piece, std::size_t length) {
-        if (!fits_ || length >= room_ - used_) return fits_ = false;
-        std::memcpy(text_ + used_, piece, length);
-        used_ += length;
-        text_[used_] = '\0';
-        return true;
-    }
+    bool append(const char* piece, std::size_t length);
     bool append(const char* piece) { return append(piece, std::strlen(piece)); }
     bool fits() const { return fits_; }
+    std::size_t size() const { return used_; }
 
 private:
     char* text_;
@@ -51,6 +39,6 @@ private:
     bool fits_ = true;
 };
 
-}  // namespace valueio
+}  // namespace valueio::detail
 
 #endif

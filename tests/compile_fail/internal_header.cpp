@@ -1,0 +1,6 @@
+// A consumer sees the public header alone: the module's internals are not on its path.
+#include <valueio/valueio.h>
+
+#include "platform/console.h"
+
+int main() { return 0; }

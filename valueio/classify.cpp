@@ -1,0 +1,13 @@
+// Classification of conversion specs.
+#include "platform/console.h"
+#include "valueio/valueio.h"
+
+namespace valueio {
+
+std::int8_t cf(const char* spec) {
+    std::int8_t code = code_of(spec ? spec : "");
+    if (code < 0) platform::write_line("cf ERROR");
+    return code;
+}
+
+}  // namespace valueio

@@ -1,0 +1,128 @@
+// The decimals search: each count's trial renders the value and reads it back, unless its
+// outcome is certain beforehand.
+#include "valueio/decimals.h"
+
+#include <cmath>
+
+#include "platform/fpenv.h"
+#include "platform/numscan.h"
+#include "platform/textformat.h"
+#include "valueio/spec.h"
+#include "valueio/valueio.h"
+
+namespace valueio {
+namespace {
+
+constexpr double kReproductionThreshold = 1e-9;
+// ndp's candidates: the largest double in fixed notation with nine decimals.
+constexpr std::size_t kCandidateRoom = 1 + 309 + 1 + 9;
+
+// 10 to the power k, exact for |k| up to 22.
+double power_of_ten(int k) {
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (k >= 0 && k <= 22) return kExact[k];
+    if (k < 0 && k >= -22) return 1.0 / kExact[-k];
+    return std::pow(10.0, k);
+}
+
+// Foretells, without rendering, the outcome of a count's trial where that is certain:
+// - a fixed rendering that rounds to zero reads back as zero, so the difference is the
+//   value itself;
+// - a value that lies so far from every number of that many decimals (or significant
+//   digits) that no rounding of the text, of its reading back or of the subtraction can
+//   bring the difference below the threshold fails.
+// Every other count is left to its trial, so that ndp finds the count the trials alone
+// would find.
+class TrialForecast {
+public:
+    enum Outcome { kFails, kPasses, kUnknown };
+
+    TrialForecast(double v, char letter, bool single)
+        : magnitude_(std::fabs(v)),
+          fixed_(letter == 'f' || letter == 'F'),
+          significant_(letter == 'g' || letter == 'G'),
+          // What the estimate, the reading back and, for a float, the narrowing may be off
+          // by, relative to the value and the grid's step: generously above the bounds.
+          slack_(single ? 1.2e-7 : 1e-15) {
+        usable_ = std::isfinite(magnitude_) && magnitude_ > 0;
+        if (!usable_ || fixed_) return;
+        // The decimal exponent; left undecided (and no count judged) right at a power of ten.
+        usable_ = magnitude_ > 1e-290 && magnitude_ < 1e290;
+        if (!usable_) return;
+        exponent_ = static_cast<int>(std::floor(std::log10(magnitude_)));
+        if (magnitude_ < power_of_ten(exponent_)) --exponent_;
+        if (magnitude_ >= power_of_ten(exponent_ + 1)) ++exponent_;
+        double lower = magnitude_ / power_of_ten(exponent_);
+        usable_ = lower > 1 + 1e-12 && lower < 10 * (1 - 1e-12);
+    }
+
+    Outcome trial(int count) const {
+        if (!usable_) return kUnknown;
+        if (fixed_ && magnitude_ < 0.5 * power_of_ten(-count) * (1 - 1e-15))
+            return magnitude_ >= kReproductionThreshold ? kFails : kPasses;
+        // The grid of the rendering: 10^-count for f; count (or, for g, at least one)
+        // significant digits from the exponent for e and g.
+        int scale = fixed_ ? count : (significant_ ? (count > 1 ? count : 1) - 1 : count) - exponent_;
+        if (scale > 300 || scale < -300) return kUnknown;
+        // A division by an exact power is one rounding; a product with 10^-k would be two.
+        double scaled = scale < 0 && scale >= -22 ? magnitude_ / power_of_ten(-scale)
+                                                  : magnitude_ * power_of_ten(scale);
+        if (!std::isfinite(scaled)) return kUnknown;
+        // The distance to the nearest grid point, whatever the rounding mode.
+        double fraction = scaled - std::floor(scaled);
+        double step = power_of_ten(-scale);
+        double distance = (fraction < 0.5 ? fraction : 1 - fraction) * step;
+        bool hopeless =
+            distance >= kReproductionThreshold * (1 + 1e-12) + (magnitude_ + step) * slack_;
+        return hopeless ? kFails : kUnknown;
+    }
+
+private:
+    double magnitude_;
+    bool fixed_;
+    bool significant_;
+    double slack_;
+    bool usable_ = false;
+    int exponent_ = 0;
+};
+
+}  // namespace
+
+namespace detail {
+
+int decimals(double real, bool single, char letter) {
+    TrialForecast forecast(real, letter, single);
+    for (int count = 0; count <= 9; ++count) {
+        TrialForecast::Outcome foretold = forecast.trial(count);
+        if (foretold == TrialForecast::kFails) continue;
+        if (foretold == TrialForecast::kPasses) return count;
+        // One trial: the value rendered at this count, read back.
+        char candidate[kCandidateRoom + 1];
+        long length = platform::format_floating(candidate, sizeof candidate, real, letter, count);
+        double back = 0.0;
+        if (length > 0) platform::read_back(candidate, candidate + length, back);
+        // A float is compared at its own precision: the text read back is narrowed first.
+        double difference = single ? real - static_cast<double>(static_cast<float>(back))
+                                   : real - back;
+        // Not "below the threshold" but "not at or above it", so that a NaN ends the search.
+        if (!(std::fabs(difference) >= kReproductionThreshold)) return count;
+    }
+    return 10;
+}
+
+}  // namespace detail
+
+std::int16_t ndp(const void* value, const char* spec) {
+    if (!value || !spec) return 0;
+    std::int8_t code = code_of(spec);
+    if (code != T_FLOAT && code != T_DOUBLE) return 0;
+    platform::FloatingPointScope scope;
+    char letter = *detail::conversion_letter(spec);
+    double real = code == T_FLOAT ? static_cast<double>(detail::load<float>(value))
+                                  : detail::load<double>(value);
+    return static_cast<std::int16_t>(detail::decimals(real, code == T_FLOAT, letter));
+}
+
+}  // namespace valueio

@@ -1,0 +1,369 @@
+// valueio: console input and output of single values described by printf-style
+// conversion specs such as "lf", "d" or "%8.3lf".
+//
+//     #include <valueio/valueio.h>
+//
+//     double od = 0;
+//     std::int16_t coils = 0;
+//     char material[40] = "steel";
+//     valueio::vin("Outside diameter", od, "lf", 1.34, "in");  // Outside diameter [1.34 in] ?
+//     valueio::vin("Coils", coils, "d", 7, "");                // Coils [7] ?
+//     valueio::vin("Material", material, "s", 0, "");          // Material [steel] ?
+//     valueio::vpr("OD", od, "lf\n");                          // OD = 1.34
+//     valueio::vpr("Rate", 12345.678, "le\n");                 // Rate = 12.345678 E3
+//     static_assert(valueio::spec_matches<std::int16_t>("d"));
+//
+// The letters anywhere in a spec decide its type (cf), including letters of a unit written
+// after the conversion: "lf psi" and "lf lbs" hold an "s" and name a text, "lf inches"
+// holds a "c" and names a character, "lf mph" holds an "h" and names a float. Units
+// therefore belong in vin's unit argument, not in the spec. The typed calls take the
+// variable itself and refuse a spec that names another type; the untyped calls take its
+// address, which must designate the type that the spec names (16 bits for the short and
+// int codes, 32 bits for the long codes, 40 characters for a text).
+//
+// A refused spec prints two lines at most: "cf ERROR" when its letters name no type, then
+// "VIN ERROR" (vin, after its prompt and " [") or "vpr ERROR" (vpr). Nothing is allocated,
+// no exception is thrown, nothing is kept between calls, the caller's floating-point
+// environment is left as it was, and numbers are read and written with a "." whatever the
+// process locale. Each call writes its output to the stream in one piece, so calls from
+// several threads do not mix their lines.
+#ifndef VALUEIO_VALUEIO_H
+#define VALUEIO_VALUEIO_H
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace valueio {
+
+// Type codes. Every negative code means that the spec was not recognised.
+constexpr std::int8_t T_BAD = -1;
+constexpr std::int8_t T_CHAR = 0;
+constexpr std::int8_t T_STR = 1;
+constexpr std::int8_t T_SHORT = 2;
+constexpr std::int8_t T_USHORT = 3;
+constexpr std::int8_t T_INT = 4;
+constexpr std::int8_t T_UINT = 5;
+constexpr std::int8_t T_LONG = 6;
+constexpr std::int8_t T_ULONG = 7;
+constexpr std::int8_t T_FLOAT = 8;
+constexpr std::int8_t T_DOUBLE = 9;
+
+namespace detail {
+
+// How a code's value is held by the caller.
+enum class Storage : std::uint8_t { Character, Text, Signed, Unsigned, Floating };
+// What the formatter is handed for it: the C argument types of printf.
+enum class Argument : std::uint8_t { Int, UInt, Long, ULong, Double, Text };
+
+struct TypeCode {
+    Storage storage;
+    std::uint8_t width;  // bytes of the caller's value; 0 for a text
+    Argument argument;
+    const char* scan;    // how an answer is read: a scanf conversion, before the letter for floats
+    bool grouped;        // commas between groups of three integer digits
+};
+
+// One row per type code, in code order; every part of the module reads this table.
+inline constexpr TypeCode kTypeCodes[] = {
+    //  storage             width  argument          scan     grouped
+    {Storage::Character, 1, Argument::Int,    "%c",   false},  // T_CHAR
+    {Storage::Text,      0, Argument::Text,   nullptr, false},  // T_STR: the whole line
+    {Storage::Signed,    2, Argument::Int,    "%lld", false},  // T_SHORT
+    {Storage::Unsigned,  2, Argument::UInt,   "%llu", false},  // T_USHORT
+    {Storage::Signed,    2, Argument::Int,    "%lld", true},   // T_INT
+    {Storage::Unsigned,  2, Argument::UInt,   "%llu", true},   // T_UINT
+    {Storage::Signed,    4, Argument::Long,   "%lld", true},   // T_LONG
+    {Storage::Unsigned,  4, Argument::ULong,  "%llu", true},   // T_ULONG
+    {Storage::Floating,  4, Argument::Double, "%",    true},   // T_FLOAT, widened to double
+    {Storage::Floating,  8, Argument::Double, "%l",   true},   // T_DOUBLE
+};
+constexpr std::int8_t kCodeCount = static_cast<std::int8_t>(sizeof kTypeCodes / sizeof kTypeCodes[0]);
+
+// The classes of letters that classification looks at, each as one bit.
+enum : unsigned { kC = 1, kS = 2, kDI = 4, kU = 8, kFloating = 16, kH = 32, kLL = 64 };
+constexpr unsigned letter_classes(const char* spec) {
+    unsigned seen = 0;
+    for (; *spec; ++spec) {
+        switch (*spec) {
+        case 'c': seen |= kC; break;
+        case 's': seen |= kS; break;
+        case 'd': case 'i': seen |= kDI; break;
+        case 'u': seen |= kU; break;
+        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': seen |= kFloating; break;
+        case 'h': seen |= kH; break;
+        case 'l': case 'L': seen |= kLL; break;
+        default: break;
+        }
+    }
+    return seen;
+}
+
+}  // namespace detail
+
+// The type code of a spec, by the letters it holds anywhere: "c" char, "s" text, "d"/"i"
+// int, "u" unsigned, "eEfFgG" floating, then "h" narrows and "l"/"L" widens. Negative
+// (T_BAD or -3) for a spec that names no type. Usable in constant expressions.
+constexpr std::int8_t code_of(const char* spec) {
+    unsigned seen = detail::letter_classes(spec);
+    if (seen & detail::kC) return T_CHAR;
+    if (seen & detail::kS) return T_STR;
+    std::int8_t code = T_BAD;
+    if (seen & detail::kDI) code = T_INT;
+    if (seen & detail::kU) code = T_UINT;
+    if (seen & detail::kFloating) code = T_FLOAT;
+    if (seen & detail::kH) code = static_cast<std::int8_t>(code - 2);
+    if (seen & detail::kLL) code = static_cast<std::int8_t>(code + (code == T_FLOAT ? 1 : 2));
+    return code;
+}
+
+namespace detail {
+
+// Room of the format built from a spec, and the largest width or precision it may give.
+constexpr std::size_t kFormatRoom = 19;
+constexpr int kFieldMax = 39;
+// The engineering format puts "%.10lf E%-d" before the trailing text.
+constexpr std::size_t kEngineeringLead = 11;
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_floating_letter(char c) {
+    return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
+}
+constexpr std::size_t length_of(const char* text) {
+    std::size_t n = 0;
+    while (text[n]) ++n;
+    return n;
+}
+// The spec's conversion letter: its first e, E, f, F, g or G; nullptr when there is none.
+constexpr const char* conversion_letter(const char* spec) {
+    for (; *spec; ++spec)
+        if (is_floating_letter(*spec)) return spec;
+    return nullptr;
+}
+// Whether every "%" of a text is one half of a "%%".
+constexpr bool literal_text(const char* text) {
+    for (; *text; ++text)
+        if (*text == '%' && *++text != '%') return false;
+    return true;
+}
+
+// A format seen as text: the spec itself, or "%" followed by the spec.
+struct FormatView {
+    const char* spec;
+    bool lead_percent;
+    constexpr char operator[](std::size_t i) const {
+        return lead_percent ? (i == 0 ? '%' : spec[i - 1]) : spec[i];
+    }
+};
+
+// What a format holds: whether it is exactly one conversion (flags "-+ #0", width and
+// precision up to kFieldMax, length h, hh or l) taking the argument, plus literal text.
+struct FormatShape {
+    bool valid = false;
+    char letter = 0;              // the conversion's letter
+    bool literal_has_e = false;   // an "e" or "E" outside the conversion
+};
+
+constexpr bool takes(char letter, char length, bool flags_sign_alt_zero, bool alt,
+                     bool precision, Argument argument) {
+    switch (letter) {
+    case 'd': case 'i':
+        return !alt && (length == 'l' ? argument == Argument::Long : argument == Argument::Int);
+    case 'u':
+        return !alt && (length == 'l' ? argument == Argument::ULong : argument == Argument::UInt);
+    case 'c':
+        return argument == Argument::Int && length == 0 && !precision && !flags_sign_alt_zero;
+    case 's':
+        return argument == Argument::Text && length == 0 && !flags_sign_alt_zero;
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
+        return argument == Argument::Double && (length == 0 || length == 'l');
+    default:
+        return false;
+    }
+}
+
+constexpr FormatShape shape_of(FormatView f, Argument argument) {
+    FormatShape shape;
+    int conversions = 0;
+    for (std::size_t i = 0; f[i];) {
+        if (f[i] != '%') {
+            if (f[i] == 'e' || f[i] == 'E') shape.literal_has_e = true;
+            ++i;
+            continue;
+        }
+        ++i;
+        if (f[i] == '%') {
+            ++i;
+            continue;
+        }
+        bool sign_or_zero = false, alt = false;
+        for (;; ++i) {
+            char c = f[i];
+            if (c == '+' || c == ' ' || c == '0') sign_or_zero = true;
+            else if (c == '#') alt = true;
+            else if (c != '-') break;
+        }
+        for (int width = 0; is_digit(f[i]); ++i)
+            if ((width = width * 10 + (f[i] - '0')) > kFieldMax) return shape;
+        bool precision = f[i] == '.';
+        if (precision) {
+            ++i;
+            for (int digits = 0; is_digit(f[i]); ++i)
+                if ((digits = digits * 10 + (f[i] - '0')) > kFieldMax) return shape;
+        }
+        char length = 0;
+        if (f[i] == 'h') {
+            length = f[++i] == 'h' ? (++i, 'H') : 'h';
+        } else if (f[i] == 'l') {
+            length = 'l';
+            ++i;
+        }
+        char letter = f[i];
+        if (!letter || !takes(letter, length == 'H' ? 'h' : length, sign_or_zero || alt, alt,
+                              precision, argument))
+            return shape;
+        if (++conversions > 1) return shape;
+        shape.letter = letter;
+        ++i;
+    }
+    shape.valid = conversions == 1;
+    return shape;
+}
+
+// The result of checking a spec as vpr and vin use it.
+struct SpecCheck {
+    std::int8_t code;  // as code_of gives it
+    bool usable;       // recognised, and renderable for every value of its type
+};
+
+// A spec is usable when the format built from it holds one conversion that takes the
+// code's argument and fits its room whatever the value: a floating spec without "%" is
+// judged with the widest count of decimals, ten, and a trailing text that could reach the
+// engineering format must be plain text.
+constexpr SpecCheck check_spec(const char* spec) {
+    std::int8_t code = code_of(spec);
+    if (code < 0 || code >= kCodeCount) return {code, false};
+    const TypeCode& type = kTypeCodes[code];
+    bool percent = false;
+    for (const char* p = spec; *p; ++p) percent = percent || *p == '%';
+    std::size_t length = length_of(spec);
+    if (type.storage == Storage::Floating && !percent) {
+        // "%.10", "l" for a double, the letter, the trailing text.
+        std::size_t built = 4 + (code == T_DOUBLE ? 1 : 0) + length_of(conversion_letter(spec));
+        return {code, built <= kFormatRoom};
+    }
+    if (length + (percent ? 0 : 1) > kFormatRoom) return {code, false};
+    FormatShape shape = shape_of(FormatView{spec, !percent}, type.argument);
+    if (!shape.valid) return {code, false};
+    if (type.storage == Storage::Floating) {
+        // The rendering shows an "e" (and is redone in engineering notation) always for
+        // e and E, for g and G depending on the value, and whenever the literal text has
+        // one; the trailing text then ends the engineering format.
+        bool may_show_e = shape.literal_has_e || !(shape.letter == 'f' || shape.letter == 'F');
+        const char* trailing = conversion_letter(spec) + 1;
+        if (may_show_e && !literal_text(trailing)) return {code, false};
+    }
+    return {code, true};
+}
+
+// The storage and width of a variable's type, for the typed calls.
+template <typename T>
+constexpr bool stored_as(Storage storage, std::uint8_t width) {
+    if constexpr (std::is_same_v<T, char>) return storage == Storage::Character;
+    else if constexpr (std::is_same_v<T, char*>) return storage == Storage::Text;
+    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+        return storage == Storage::Floating && width == sizeof(T);
+    else if constexpr (std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::int32_t>)
+        return storage == Storage::Signed && width == sizeof(T);
+    else if constexpr (std::is_same_v<T, std::uint16_t> || std::is_same_v<T, std::uint32_t>)
+        return storage == Storage::Unsigned && width == sizeof(T);
+    else return false;
+}
+
+}  // namespace detail
+
+// Whether the typed calls accept a spec for a variable of type T: char, a text (char*),
+// std::int16_t (short and int codes), std::uint16_t, std::int32_t (long codes),
+// std::uint32_t, float or double. True exactly when the spec names that type and vpr
+// and vin can use it. For a literal spec, static_assert(spec_matches<T>("...")) catches
+// a mismatch while compiling.
+template <typename T>
+constexpr bool spec_matches(const char* spec) {
+    detail::SpecCheck check = detail::check_spec(spec);
+    return check.usable &&
+           detail::stored_as<T>(detail::kTypeCodes[check.code].storage,
+                                detail::kTypeCodes[check.code].width);
+}
+
+// The untyped routines.
+
+// Classifies a spec as code_of does; a negative result is first reported as "cf ERROR"
+// on standard output.
+std::int8_t cf(const char* spec);
+
+// The fewest decimals, 0 to 9, with which the value (a float for a T_FLOAT spec, else a
+// double) rendered by the spec's conversion letter and read back lies within 1e-9 of
+// itself; 10 when no count does. Writes nothing; a spec that names no floating type, or
+// a null value, gives 0 and reads nothing.
+std::int16_t ndp(const void* value, const char* spec);
+
+// Prints the value as "label = text", or the text alone for an empty label. A spec with
+// "%" is the whole format: it must hold exactly one conversion that takes the value's type
+// (flags "-+ #0", width and precision up to 39, no "*", "$" or "n") and fit 19 characters.
+// Otherwise the format is "%" and the spec, and floating values get the decimals that ndp
+// finds (a trailing text after the letter of at most 13 characters for a double, 14 for a
+// float). When the spec holds a newline, the output line ends with one. A spec that cannot
+// be used prints "vpr ERROR" (after "cf ERROR" for an unrecognised one) and nothing else;
+// whether a spec is usable never depends on the value.
+void vpr(const char* label, const void* value, const char* spec);
+
+// Prompts "prompt [default unit] ? ", reads one line of standard input (at most 39
+// characters are kept) and stores the value it begins with into dest, converted by the
+// spec's type as the C library's sscanf reads it (hexadecimal floating numbers, inf and nan
+// included). An empty or unreadable answer, or the end of input, stores the default
+// (converted to dest's type; truncated toward zero for integers). For T_STR, dest holds
+// the default text and receives the whole answer line when it is not empty. A spec that
+// vpr would refuse prints "VIN ERROR" after the prompt and " [" (and "cf ERROR" before it
+// for an unrecognised one), reads nothing and leaves dest untouched. A read interrupted by
+// a signal is resumed.
+void vin(const char* prompt, void* dest, const char* spec, double def, const char* unit);
+
+// The typed routines: as vin and vpr, for a variable of exactly the type that the spec
+// names (see spec_matches). A spec that names another type is refused as an unknown spec
+// is: vin prints the prompt, " [" and "VIN ERROR", reads nothing and leaves dest as it
+// was; vpr prints "vpr ERROR". A text for vin is a char array of at least 40 characters.
+void vin(const char* prompt, char& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, std::int16_t& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, std::uint16_t& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, std::int32_t& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, std::uint32_t& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, float& dest, const char* spec, double def, const char* unit);
+void vin(const char* prompt, double& dest, const char* spec, double def, const char* unit);
+
+void vpr(const char* label, const char& value, const char* spec);
+void vpr(const char* label, const std::int16_t& value, const char* spec);
+void vpr(const char* label, const std::uint16_t& value, const char* spec);
+void vpr(const char* label, const std::int32_t& value, const char* spec);
+void vpr(const char* label, const std::uint32_t& value, const char* spec);
+void vpr(const char* label, const float& value, const char* spec);
+void vpr(const char* label, const double& value, const char* spec);
+
+namespace detail {
+void vin_text(const char* prompt, char* text, const char* spec, double def, const char* unit);
+void vpr_text(const char* label, const char* text, const char* spec);
+}  // namespace detail
+
+template <std::size_t N>
+void vin(const char* prompt, char (&text)[N], const char* spec, double def, const char* unit) {
+    static_assert(N >= 40, "vin reads a text into an array of at least 40 characters");
+    detail::vin_text(prompt, text, spec, def, unit);
+}
+
+template <std::size_t N>
+void vpr(const char* label, const char (&text)[N], const char* spec) {
+    detail::vpr_text(label, text, spec);
+}
+
+}  // namespace valueio
+
+#endif
