@@ -3,11 +3,15 @@
 // their bright forms; 14 is yellow).
 //
 // The operations write control sequences only when standard output is a terminal and TERM
-// is not "dumb"; otherwise they do nothing, so redirected output holds the text alone.
-// Once a colour has been set, the attributes are reset when the program ends: by
-// reset_attributes() on its own exit paths, and by the handlers that the first colour
-// installs for SIGINT, SIGTERM and SIGHUP, which reset and then end the program by the
-// same signal.
+// is not "dumb"; otherwise they do nothing, so redirected output holds the text alone. With
+// NO_COLOR set and not empty no colour is set; the screen is still cleared.
+//
+// With the first control written, handlers keep the terminal right whichever way the
+// program leaves it: a signal that ends the process restores the terminal's own colours
+// and then ends it by the same signal; a stop (Ctrl-Z, or a background read or write)
+// restores them before stopping; on continuing in the foreground the program's colours
+// are set again and a pending prompt of the line input is shown again on its line.
+// Signals that were ignored at start stay ignored.
 #ifndef VALUEIO_PLATFORM_TERMINAL_H
 #define VALUEIO_PLATFORM_TERMINAL_H
 

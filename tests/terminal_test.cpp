@@ -106,16 +106,22 @@ std::string describe(const Screen& s) {
 }
 
 // A tmux server of its own, with no user configuration, running one session of 80 by 25.
-// The program runs under sh, which then writes "after STATUS", waits for Enter (so that the
-// screen holds still while it is read) and ends with that status. A short sleep left behind
-// keeps the terminal open a moment after sh has ended: tmux 3.3 records no exit status
-// for a pane whose terminal closes before its process has been reaped.
+// By default the program runs under sh, which then writes "after STATUS", waits for Enter
+// (so that the screen holds still while it is read) and ends with that status. A short
+// sleep left behind keeps the terminal open a moment after sh has ended: tmux 3.3 records
+// no exit status for a pane whose terminal closes before its process has been reaped.
+// As a shell session, the pane runs an interactive bash with job control instead, whose
+// prompt is "$ ". NO_COLOR is never inherited from the test's environment.
 class TerminalSession {
 public:
-    TerminalSession() {
+    enum Kind { kProgram, kShell };
+    explicit TerminalSession(Kind kind = kProgram) {
         static int counter = 0;
         socket_ = "springrate-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        std::string command = "trap : INT; \"$0\"; s=$?; echo \"after $s\"; read _; sleep 0.2 & exit $s";
+        std::string command =
+            kind == kProgram
+                ? "unset NO_COLOR; trap : INT; \"$0\"; s=$?; echo \"after $s\"; read _; sleep 0.2 & exit $s"
+                : "unset NO_COLOR; PS1='$ ' exec bash --norc --noprofile -i";
         tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "sh", "-c", command,
               SPRINGRATE_PATH});
         tmux({"set-option", "-g", "remain-on-exit", "on"});
@@ -146,6 +152,16 @@ public:
     }
     bool wait_for_row(std::size_t row, const std::string& text) {
         return wait_until([&](const Screen& s) { return row_text(s, row) == text; });
+    }
+    // Waits for a row at or below `from` that begins with the text; returns its index.
+    std::size_t wait_for_start(const std::string& text, std::size_t from = 0) {
+        std::size_t found = std::string::npos;
+        wait_until([&](const Screen& s) {
+            for (std::size_t r = from; r < s.size(); ++r)
+                if (row_text(s, r).rfind(text, 0) == 0) return (found = r), true;
+            return false;
+        });
+        return found;
     }
     const Screen& last() const { return last_; }
 
@@ -269,6 +285,92 @@ TEST_F(Terminal, CtrlCAtAPromptEndsTheRunWithTheColoursReset) {
     }
     expect_dialogue_colours(s, 2);
     EXPECT_EQ(t.exit_status(), "130");
+}
+
+// Every character of the row is yellow on green.
+::testing::AssertionResult row_in_dialogue_colours(const Screen& s, std::size_t row) {
+    for (std::size_t c = 0; c < s[row].size(); ++c)
+        if (s[row][c].ch != ' ' && !dialogue_colours(s[row][c]))
+            return ::testing::AssertionFailure() << "row " << row << " column " << c << " '" << s[row][c].ch
+                                                 << "' is " << s[row][c].fg << " on " << s[row][c].bg << "\n"
+                                                 << describe(s);
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Terminal, CtrlBackslashLeavesTheShellInItsOwnColours) {
+    TerminalSession t(TerminalSession::kShell);
+    ASSERT_NE(t.wait_for_start("$"), std::string::npos) << describe(t.last());
+    t.typed(std::string("'") + SPRINGRATE_PATH + "'");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for_row(2, kPrompts[0])) << describe(t.last());
+    t.keys("C-\\");  // SIGQUIT
+    std::size_t shell = t.wait_for_start("$", 3);
+    ASSERT_NE(shell, std::string::npos) << describe(t.last());
+    t.typed("echo after-quit");
+    t.keys("Enter");
+    std::size_t echoed = t.wait_for_start("after-quit", shell + 1);
+    ASSERT_NE(echoed, std::string::npos) << describe(t.last());
+    const Screen& s = t.last();
+    EXPECT_TRUE(row_in_dialogue_colours(s, 0));
+    expect_default_colours(s, shell);
+    expect_default_colours(s, echoed);
+}
+
+TEST_F(Terminal, StoppedAndContinuedTheDialogueGoesOnWhereItStood) {
+    TerminalSession t(TerminalSession::kShell);
+    ASSERT_NE(t.wait_for_start("$"), std::string::npos) << describe(t.last());
+    t.typed(std::string("'") + SPRINGRATE_PATH + "'");
+    t.keys("Enter");
+    ASSERT_TRUE(t.wait_for_row(2, kPrompts[0])) << describe(t.last());
+    t.keys("C-z");
+    std::size_t stopped = t.wait_for_start("[1]+  Stopped");
+    ASSERT_NE(stopped, std::string::npos) << describe(t.last());
+    // A command typed while the program is stopped, and its output, in default colours.
+    t.typed("echo while-stopped");
+    t.keys("Enter");
+    std::size_t output = t.wait_for_start("while-stopped", stopped + 1);
+    ASSERT_NE(output, std::string::npos) << describe(t.last());
+    expect_default_colours(t.last(), stopped);
+    expect_default_colours(t.last(), output - 1);
+    expect_default_colours(t.last(), output);
+
+    t.typed("fg");
+    t.keys("Enter");
+    // The question again, on a line of its own, yellow on green; then the rest of the run.
+    std::size_t asked = t.wait_for_start(kPrompts[0], output + 1);
+    ASSERT_NE(asked, std::string::npos) << describe(t.last());
+    EXPECT_EQ(row_text(t.last(), asked), kPrompts[0]);
+    EXPECT_TRUE(row_in_dialogue_colours(t.last(), asked));
+    const char* answers[] = {"2", "0.25", "3"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(t.wait_for_start(kPrompts[i], asked + i), asked + i) << describe(t.last());
+        t.typed(answers[i]);
+        t.keys("Enter");
+    }
+    std::size_t result = t.wait_for_start("Spring constant = ", asked + 3);
+    ASSERT_NE(result, std::string::npos) << describe(t.last());
+    EXPECT_EQ(row_text(t.last(), result), "Spring constant = 107.843 lb/in");
+    ASSERT_NE(t.wait_for_start("$", result + 1), std::string::npos) << describe(t.last());
+    t.typed("echo after-run");
+    t.keys("Enter");
+    std::size_t after = t.wait_for_start("after-run", result + 1);
+    ASSERT_NE(after, std::string::npos) << describe(t.last());
+    const Screen& s = t.last();
+    for (std::size_t r = asked; r <= result; ++r) EXPECT_TRUE(row_in_dialogue_colours(s, r));
+    expect_default_colours(s, after - 1);
+    expect_default_colours(s, after);
+}
+
+TEST_F(Terminal, NoColorShowsTheDialogueInTheTerminalsColours) {
+    TerminalSession t(TerminalSession::kShell);
+    ASSERT_NE(t.wait_for_start("$"), std::string::npos) << describe(t.last());
+    t.typed(std::string("NO_COLOR=1 '") + SPRINGRATE_PATH + "'");
+    t.keys("Enter");
+    answer(t, {"", "", ""});
+    ASSERT_TRUE(t.wait_for_row(6, "Spring constant = 105.398 lb/in")) << describe(t.last());
+    const Screen& s = t.last();
+    EXPECT_EQ(row_text(s, 0), kBanner);  // the screen was still cleared
+    for (std::size_t r = 0; r <= 6; ++r) expect_default_colours(s, r);
 }
 
 }  // namespace

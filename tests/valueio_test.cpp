@@ -1,7 +1,12 @@
 // The value module: classification, decimals search, rendering and prompted input.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cfenv>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -562,6 +567,42 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
 TEST(FloatingPointEnvironment, NeverTrapsWithTrapsEnabled) {
     // In a child process, so that a trap fails this test alone.
     ASSERT_EXIT(work_with_traps_enabled(), ::testing::ExitedWithCode(0), "");
+}
+
+// A signal whose handler was installed without SA_RESTART arrives while vin waits on a
+// pipe; the answer written afterwards is still read by that vin, and the next by the next.
+extern "C" void count_signal(int) {}
+
+[[noreturn]] void answers_after_a_signal() {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0 || dup2(pipe_ends[0], STDIN_FILENO) < 0) std::exit(3);
+    struct sigaction action {};
+    action.sa_handler = count_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the waiting read is interrupted
+    sigaction(SIGALRM, &action, nullptr);
+    pthread_t reader = pthread_self();
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pthread_kill(reader, SIGALRM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (write(pipe_ends[1], "5\n6\n", 4) != 4) std::exit(4);
+        close(pipe_ends[1]);
+    });
+    double first = 0, second = 0;
+    {
+        StdoutCapture capture;
+        vin("first", &first, "lf", 1.34, "");
+        vin("second", &second, "lf", 1.34, "");
+        capture.text();
+    }
+    writer.join();
+    std::fprintf(stderr, "first=%g second=%g\n", first, second);
+    std::exit(first == 5 && second == 6 ? 0 : 1);
+}
+
+TEST(PromptedInput, ASignalWhileWaitingLosesNoAnswer) {
+    EXPECT_EXIT(answers_after_a_signal(), ::testing::ExitedWithCode(0), "first=5 second=6");
 }
 
 // Each call's output goes to the stream in one piece: two threads never split a line.
