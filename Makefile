@@ -1,6 +1,12 @@
-# Thin wrapper over CMake: `make run` and `make test` configure and build where needed.
+# Thin wrapper over CMake. Each target first makes sure that what it needs is installed
+# (scripts/deps.sh), then configures (a cheap step that picks up anything installed since
+# the last run) and builds. Build progress goes to standard error, so that `make run`
+# writes the program's dialogue alone to standard output.
+SHELL := bash
+.SHELLFLAGS := -o pipefail -c
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+LIBCXX_DIR ?= build-libcxx
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
 CMAKE ?= cmake
@@ -8,21 +14,24 @@ CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := vpr vin roundtrip
 SOURCES := $(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp)
+DEPS := scripts/deps.sh
+# Configures quietly (errors still show), then builds with its progress on standard error.
+configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && $(CMAKE) --build $(1) -j >&2
 
-.PHONY: all build run test install test-sanitize fuzz tidy bench clean
+.PHONY: all build run test install test-sanitize test-libcxx fuzz tidy bench clean
 
 all: build
 
-$(BUILD_DIR)/CMakeCache.txt:
-	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $(CMAKE_ARGS)
-
-build: $(BUILD_DIR)/CMakeCache.txt
-	$(CMAKE) --build $(BUILD_DIR) -j
+build:
+	@$(DEPS) run
+	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS))
 
 run: build
 	@$(BUILD_DIR)/springrate
 
-test: build
+test:
+	@$(DEPS) test
+	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS))
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
 
 install: build
@@ -31,16 +40,26 @@ install: build
 # The whole suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report fails the test that raised it. Warnings are errors here.
 test-sanitize:
-	$(CMAKE) -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DVALUEIO_SANITIZE=ON -DVALUEIO_WERROR=ON
-	$(CMAKE) --build $(SANITIZE_DIR) -j
+	@$(DEPS) sanitize
+	@$(call configure_and_build,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_SANITIZE=ON -DVALUEIO_WERROR=ON)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j4
 
-# Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS.
+# The whole suite with clang++ and libc++, the standard library of macOS and FreeBSD.
+# GoogleTest is built from Debian's sources with the same library.
+test-libcxx:
+	@$(DEPS) libcxx
+	@$(call configure_and_build,$(LIBCXX_DIR),-DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DVALUEIO_WERROR=ON \
+	  -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest)
+	ctest --test-dir $(LIBCXX_DIR) --output-on-failure -j4
+
+# Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS into a
+# scratch corpus in the build folder; the committed corpus is only read.
 fuzz:
-	$(CMAKE) -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DVALUEIO_FUZZ=ON -DVALUEIO_WERROR=ON -DBUILD_TESTING=OFF
-	$(CMAKE) --build $(FUZZ_DIR) -j
+	@$(DEPS) fuzz
+	@$(call configure_and_build,$(FUZZ_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_FUZZ=ON -DVALUEIO_WERROR=ON -DBUILD_TESTING=OFF)
 	set -e; for t in $(FUZZ_TARGETS); do \
 	  $(FUZZ_DIR)/fuzz/fuzz_$$t -runs=0 fuzz/corpus/$$t; \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
@@ -52,14 +71,19 @@ fuzz:
 # cf, ndp and vpr beside their floors, and the installed program beside a minimal C
 # program; the report ends with the ratios.
 bench:
-	$(CMAKE) -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF
-	$(CMAKE) --build $(BENCH_DIR) -j
+	@$(DEPS) bench
+	@$(call configure_and_build,$(BENCH_DIR),-DCMAKE_BUILD_TYPE=Release -DVALUEIO_BENCH=ON \
+	  -DBUILD_TESTING=OFF)
 	$(CMAKE) --install $(BENCH_DIR) --prefix $(BENCH_DIR)/prefix >/dev/null
 	SPRINGRATE=$(BENCH_DIR)/prefix/bin/springrate MINIMAL_PROGRAM=$(BENCH_DIR)/bench/minimal_program \
 	  $(BENCH_DIR)/bench/valueio_bench $(BENCH_ARGS)
 
-tidy: $(BUILD_DIR)/CMakeCache.txt
-	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES)
+# clang-tidy on the project's own sources, with the compile commands of the g++ build. The
+# count of diagnostics suppressed in system headers ("N warnings generated.") is dropped.
+tidy:
+	@$(DEPS) tidy
+	@$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES) 2>&1 | { grep -Ev '^[0-9]+ warnings? generated\.$$' || true; }
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(FUZZ_DIR) $(BENCH_DIR)

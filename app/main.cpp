@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/setscreen.h"
 #include "platform/console.h"
@@ -58,9 +59,49 @@ double measurement_mm(const char* prompt, double default_inches) {
     return stored(value * kMillimetresPerInch);
 }
 
+const char kUsage[] =
+    "Usage: springrate [--help | --version]\n"
+    "\n"
+    "Computes the rate, in pounds per inch, of a helical compression spring from three\n"
+    "measurements typed in inches, each asked with its default in brackets:\n"
+    "  Outside diameter of spring [1.34 in] ?\n"
+    "  Wire diameter [0.157 in] ?\n"
+    "  Compressed length of spring [1.1 in] ?\n"
+    "An empty or unreadable answer keeps the default. On a terminal the screen is cleared\n"
+    "and the dialogue is shown yellow on green.\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "Any other argument is ignored.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the spring constant was printed\n"
+    "  1  the formula has no value for the answers, or standard output could not be written\n"
+    "  ended by a signal, the status of that signal (130 for Ctrl-C)\n"
+    "\n"
+    "Environment:\n"
+    "  TERM      \"dumb\" turns all screen control off\n"
+    "  NO_COLOR  set and not empty, the dialogue keeps the terminal's own colours\n";
+
+// --help and --version answer and end the run before the screen is touched.
+void answer_options(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            platform::write_text(kUsage);
+            end_run(0);
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            platform::write_line("springrate " SPRINGRATE_VERSION);
+            end_run(0);
+        }
+    }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    answer_options(argc, argv);
     setscreen();
     platform::write_line("Tolvenbrik's SPRING CONSTANT CALCULATION\n");
 

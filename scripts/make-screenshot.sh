@@ -3,6 +3,10 @@
 # default answers. Needs (Debian): xvfb xterm tmux imagemagick x11-utils fonts-dejavu-core.
 # The program runs in tmux inside xterm, so that the answers can be typed with send-keys;
 # xterm draws every cell, the screenshot is of the xterm window alone.
+# xterm announces itself as xterm-256color and tmux is told it has 256 colours (-2): with
+# the plain "xterm" entry (8 colours) tmux draws bright yellow as bold yellow until its
+# query of the terminal's features is answered, so the lines drawn before the answer came
+# out bold in some runs and not in others.
 #   scripts/make-screenshot.sh [path-to-springrate]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,8 +32,9 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
 
-DISPLAY=$display xterm -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 13 -bg black -fg grey90 \
-  -title springrate -e tmux -L "$socket" -f "$work/tmux.conf" new-session -s main "$work/run" &
+DISPLAY=$display xterm -tn xterm-256color -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 13 \
+  -bg black -fg grey90 -title springrate \
+  -e tmux -2 -L "$socket" -f "$work/tmux.conf" new-session -s main "$work/run" &
 xterm_pid=$!
 
 # Waits, within ten seconds, until the pane's text satisfies a grep pattern.

@@ -30,8 +30,16 @@ endfunction()
 check_consumer(${WORK_DIR}/build/consumer)
 
 # The same consumer built with nothing but the flags that pkg-config gives.
+find_program(PKG_CONFIG pkg-config)
+if(NOT PKG_CONFIG)
+  if("$ENV{VALUEIO_ALLOW_SKIP}" STREQUAL "1")
+    message("SKIPPED: pkg-config is not installed")
+    return()
+  endif()
+  message(FATAL_ERROR "pkg-config is not installed (Debian: apt-get install pkgconf)")
+endif()
 set(ENV{PKG_CONFIG_PATH} ${WORK_DIR}/prefix/lib/pkgconfig)
-execute_process(COMMAND pkg-config --cflags --libs "valueio >= 0.1"
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs "valueio >= 0.1"
                 OUTPUT_VARIABLE pc_flags RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "pkg-config does not find valueio in ${WORK_DIR}/prefix")

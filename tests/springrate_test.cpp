@@ -46,14 +46,14 @@ int status_of(int wait_status) {
     return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
 }
 
-// Runs the program on the given descriptors; returns its status.
-int run_on(int in, int out, int err) {
+// Runs the program on the given descriptors, with at most one argument; returns its status.
+int run_on(int in, int out, int err, const char* argument = nullptr) {
     pid_t child = fork();
     if (child == 0) {
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        execl(SPRINGRATE_PATH, "springrate", static_cast<char*>(nullptr));
+        execl(SPRINGRATE_PATH, "springrate", argument, static_cast<char*>(nullptr));
         _exit(127);
     }
     int wait_status = 0;
@@ -62,11 +62,11 @@ int run_on(int in, int out, int err) {
 }
 
 // Runs the program with the answers on standard input and both outputs in files.
-PipedRun run_piped(const std::string& answers) {
+PipedRun run_piped(const std::string& answers, const char* argument = nullptr) {
     int in = temporary_file(), out = temporary_file(), err = temporary_file();
     if (write(in, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) std::abort();
     lseek(in, 0, SEEK_SET);
-    int status = run_on(in, out, err);
+    int status = run_on(in, out, err, argument);
     PipedRun run{read_all(out), read_all(err), status};
     close(in);
     close(out);
@@ -89,6 +89,7 @@ TEST(Program, PrintsTheSpringConstantForTheAnswers) {
         {"1.34\n0.157\n0.2\n",  "-1312.51"},      // n is negative
         {"0.1\n0.157\n1.1\n",   "-942240"},       // D is negative
         {"1.34\n1e-100\n1.1\n", "0"},             // P4 underflows
+        {"1.34\n0.1\n0.17\n", "3.6461e+017"},     // L = 1.7 d: n is tiny, never exactly 0
         {"2in\n0.25 in\n3\"\n", "107.843"},       // text after a number is ignored
         // A long line is one answer: its first 39 characters count, the rest is dropped.
         {"2                                      7\n0.25\n3\n", "107.843"},
@@ -136,7 +137,7 @@ TEST(Program, FailsWhenItsOutputCannotBeWritten) {
 // The program on the slave side of a pseudo-terminal, as its session's controlling terminal.
 class TerminalRun {
 public:
-    explicit TerminalRun(const char* term) {
+    explicit TerminalRun(const char* term, const char* argument = nullptr) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         grantpt(master_);
         unlockpt(master_);
@@ -149,7 +150,8 @@ public:
             dup2(slave, 1);
             dup2(slave, 2);
             setenv("TERM", term, 1);
-            execl(SPRINGRATE_PATH, "springrate", static_cast<char*>(nullptr));
+            unsetenv("NO_COLOR");
+            execl(SPRINGRATE_PATH, "springrate", argument, static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -236,6 +238,28 @@ TEST(Program, WritesNoControlsToADumbTerminal) {
     run.type("\n\n\n");
     EXPECT_EQ(run.finish(), 0);
     EXPECT_EQ(run.screen().find('\x1b'), std::string::npos) << run.screen();
+}
+
+TEST(Program, AnswersHelpAndVersionWithoutTouchingTheScreen) {
+    PipedRun version = run_piped("", "--version");
+    EXPECT_EQ(version.out, "springrate 0.1.0\n");
+    EXPECT_EQ(version.status, 0);
+    PipedRun help = run_piped("", "--help");
+    EXPECT_EQ(help.out.rfind("Usage: springrate [--help | --version]\n", 0), 0u) << help.out;
+    for (const char* named : {"Outside diameter of spring [1.34 in]", "Wire diameter [0.157 in]",
+                              "Compressed length of spring [1.1 in]", "Exit status:", "TERM",
+                              "NO_COLOR"})
+        EXPECT_NE(help.out.find(named), std::string::npos) << named;
+    EXPECT_EQ(help.status, 0);
+    // Other arguments are ignored: the run is the usual one.
+    PipedRun other = run_piped("2\n0.25\n3\n", "-x");
+    EXPECT_EQ(other.out, kAllPrompts + result_line("107.843"));
+    // On a terminal, neither writes a control sequence.
+    for (const char* option : {"--help", "--version"}) {
+        TerminalRun run("xterm", option);
+        EXPECT_EQ(run.finish(), 0);
+        EXPECT_EQ(run.screen().find('\x1b'), std::string::npos) << option;
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "lacking.h"
+
 namespace {
 
 // Runs a command and returns what it wrote to standard output. The output goes through a
@@ -190,7 +192,9 @@ const std::string kPrompts[] = {"Outside diameter of spring [1.34 in] ?",
 class Terminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (output_of({"sh", "-c", "command -v tmux"}).empty()) GTEST_SKIP() << "tmux is not installed";
+        if (output_of({"sh", "-c", "command -v tmux"}).empty())
+            LACKING("tmux is not installed (Debian: apt-get install tmux)");
+        if (output_of({"sh", "-c", "command -v bash"}).empty()) LACKING("bash is not installed");
     }
     // Types three answers, each once its prompt is on the screen.
     void answer(TerminalSession& t, const std::vector<std::string>& answers) {

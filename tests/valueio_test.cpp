@@ -18,6 +18,7 @@
 #include <type_traits>
 
 #include "console_capture.h"
+#include "lacking.h"
 #include "reference_search.h"
 #include "valueio/valueio.h"
 
@@ -550,6 +551,7 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
 // Renders and reads special values with the invalid, division and overflow traps on, then
 // ends the process with 0 when no flag is left raised.
 [[noreturn]] void work_with_traps_enabled() {
+    std::feclearexcept(FE_ALL_EXCEPT);  // whatever the test harness left raised
     feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
     const double values[] = {kInf, -kInf, std::nan(""), 0, -0.0, 5e-324, 1.7e308};
     const char* specs[] = {"lf", "le", "lg", "lf feet", "%lg"};
@@ -638,7 +640,7 @@ TEST(Locale, ADecimalCommaLocaleChangesNothing) {
             found = name;
             break;
         }
-    if (!found) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!found) LACKING("no locale with a decimal comma is installed (make test generates de_DE.UTF-8)");
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(printed("", dbl(1.34), "lf"), "1.34");
     EXPECT_EQ(printed("", dbl(123456.789), "%.2lf"), "123,456.79");

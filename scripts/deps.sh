@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Makes sure that what a make target needs is on this machine (Debian 12).
+#   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx
+# Whatever is missing is installed with apt-get when running as root, or through sudo -n
+# where that works; otherwise the one apt-get line that would install it is printed and the
+# status is 1. The tests also need a locale with a decimal comma, generated when there is
+# none. Everything this script says goes to standard error; when nothing is missing it says
+# nothing.
+set -euo pipefail
+
+# The Debian packages of each target: the one list of what the project needs.
+packages_for() {
+  case "$1" in
+    run)      echo cmake g++ make ;;
+    test)     echo cmake g++ make libgtest-dev tmux pkgconf locales ;;
+    sanitize) echo cmake make clang libclang-rt-14-dev libgtest-dev tmux pkgconf locales ;;
+    fuzz)     echo cmake make clang libclang-rt-14-dev ;;
+    tidy)     echo cmake g++ make clang-tidy ;;
+    bench)    echo cmake g++ make libbenchmark-dev ;;
+    libcxx)   echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
+    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx)" >&2; exit 2 ;;
+  esac
+}
+
+# The locale that the locale test uses, and how to tell it is there.
+locale_name="de_DE.UTF-8"
+has_decimal_comma_locale() { locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; }
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+if ! command -v dpkg-query >/dev/null; then
+  echo "deps.sh: not a Debian system; make sure these are installed: $(packages_for "$1")" >&2
+  exit 0
+fi
+
+missing=()
+wants_locale=false
+for target in "$@"; do
+  for package in $(packages_for "$target"); do
+    installed "$package" || [[ " ${missing[*]-} " == *" $package "* ]] || missing+=("$package")
+  done
+  case "$target" in test | sanitize | libcxx) wants_locale=true ;; esac
+done
+needs_locale=false
+if $wants_locale && ! has_decimal_comma_locale; then needs_locale=true; fi
+[ ${#missing[@]} -eq 0 ] && ! $needs_locale && exit 0
+
+# Root, or a sudo that asks no password, can install; anyone else is told how.
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  as_root=(sudo -n)
+else
+  [ ${#missing[@]} -gt 0 ] && echo "Missing packages; install them with:
+  sudo apt-get install ${missing[*]}" >&2
+  $needs_locale && echo "The tests need the locale $locale_name; generate it with:
+  sudo sed -i 's/^# *$locale_name UTF-8/$locale_name UTF-8/' /etc/locale.gen && sudo locale-gen" >&2
+  exit 1
+fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "deps.sh: installing ${missing[*]}" >&2
+  "${as_root[@]}" apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >&2
+fi
+if $needs_locale; then
+  echo "deps.sh: generating the locale $locale_name" >&2
+  "${as_root[@]}" sed -i "s/^# *$locale_name UTF-8/$locale_name UTF-8/" /etc/locale.gen
+  grep -q "^$locale_name UTF-8" /etc/locale.gen ||
+    echo "$locale_name UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  "${as_root[@]}" locale-gen >&2
+fi
