@@ -1,17 +1,28 @@
-// Benchmarks of cf, ndp and vpr, each beside its floor measured in the same run, and of
-// the whole program beside a minimal C program that writes the same bytes. The report
-// ends with each case as a ratio to its floor.
-#include <benchmark/benchmark.h>
-#include <sys/wait.h>
+// Benchmarks of the module beside their floors, measured side by side in one run:
+// - vpr beside std::to_chars writing the same bytes with the decimals known in advance,
+//   plus the commas or the " E3", plus one fwrite;
+// - ndp beside one to_chars + from_chars trial at the count it finds;
+// - vin skipping an over-long line beside reading the same bytes in 4 KB blocks;
+// - the whole program beside a minimal C program that writes the same bytes.
+// Each figure is the median, over rounds, of the per-round ratio; in each round the case
+// and its floor run the same number of times, in alternating order. Before measuring, a
+// differential run compares ndp with the plain snprintf/strtod search on millions of
+// values. The report ends with the ratios and the goals; the status is 1 when a check
+// fails (a goal missed is reported, not failed: timings depend on the machine).
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
-#include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reference_search.h"
@@ -19,40 +30,87 @@
 
 namespace {
 
-// One rendering case: the value, its spec, and the single snprintf call that writes the
-// text vpr shows (checked at start-up to be the same text).
+using Clock = std::chrono::steady_clock;
+
+// Keeps a result alive so that the compiler cannot drop the work that made it.
+template <typename T>
+void keep(const T& value) {
+    asm volatile("" : : "r,m"(value) : "memory");
+}
+
+// --- The floors ------------------------------------------------------------------------
+
+// Inserts commas into the integer digits of text[0..length) in one pass from the end.
+std::size_t with_commas(char* text, std::size_t length) {
+    std::size_t start = text[0] == '-' ? 1 : 0;
+    const char* point = static_cast<const char*>(std::memchr(text, '.', length));
+    std::size_t digits = (point ? static_cast<std::size_t>(point - text) : length) - start;
+    std::size_t commas = digits > 0 ? (digits - 1) / 3 : 0;
+    if (commas == 0) return length;
+    std::size_t from = length, to = length + commas;
+    std::size_t integer_end = start + digits;
+    while (from > integer_end) text[--to] = text[--from];
+    for (std::size_t k = 0; from > start; ++k) {
+        if (k > 0 && k % 3 == 0) text[--to] = ',';
+        text[--to] = text[--from];
+    }
+    return length + commas;
+}
+
+std::size_t fixed(char* out, double v, int decimals) {
+    return static_cast<std::size_t>(
+        std::to_chars(out, out + 400, v, std::chars_format::fixed, decimals).ptr - out);
+}
+
 struct Case {
     const char* name;
     bool single;
     double real;
     const char* spec;
-    const char* floor_format;
-    int floor_args;  // 1: the value; 2: integer part and rest as the grouping shows them
-    double first, second;
+    bool engineering;
+    // Writes the text vpr shows, the floor's way; returns its length.
+    std::size_t (*floor)(char* out);
 };
 
 const Case kCases[] = {
-    {"lf 1.34",       false, 1.34,           "lf",     "%.2lf",       1, 1.34, 0},
-    {"lf 1/3",        false, 1.0 / 3,        "lf",     "%.9lf",       1, 1.0 / 3, 0},
-    {"lf 123456.789", false, 123456.789,     "lf",     "%d,%07.3lf",  2, 123, 456.789},
-    {"lf 1e-9",       false, 1e-9,           "lf",     "%.9lf",       1, 1e-9, 0},
-    {"le 12345.678",  false, 12345.678,      "le",     "%.6lf E%d",   2, 12.345678, 3},
-    {"le 299792458",  false, 299792458,      "le",     "%.6lf E%d",   2, 299.792458, 6},
-    {"f 1.34f",       true,  1.34,           "f",      "%.2lf",       1, 1.34, 0},
-    {"d 12345",       false, 12345,          "d",      "%d,%03d",     2, 12, 345},
-    {"%8.3lf 1.34",   false, 1.34,           "%8.3lf", "%8.3lf",      1, 1.34, 0},
+    {"lf 1.34", false, 1.34, "lf", false, [](char* o) { return fixed(o, 1.34, 2); }},
+    {"lf 1/3", false, 1.0 / 3, "lf", false, [](char* o) { return fixed(o, 1.0 / 3, 9); }},
+    {"lf 123456.789", false, 123456.789, "lf", false,
+     [](char* o) { return with_commas(o, fixed(o, 123456.789, 3)); }},
+    {"lf 1e-9", false, 1e-9, "lf", false, [](char* o) { return fixed(o, 1e-9, 9); }},
+    {"lf 2.5e-5", false, 2.5e-5, "lf", false, [](char* o) { return fixed(o, 2.5e-5, 6); }},
+    {"lg 0.001234", false, 0.001234, "lg", false,
+     [](char* o) {
+         return static_cast<std::size_t>(
+             std::to_chars(o, o + 400, 0.001234, std::chars_format::general, 4).ptr - o);
+     }},
+    {"le 12345.678", false, 12345.678, "le", true,
+     [](char* o) {
+         std::size_t n = fixed(o, 12.345678, 6);
+         std::memcpy(o + n, " E3", 3);
+         return n + 3;
+     }},
+    {"le 299792458", false, 299792458, "le", true,
+     [](char* o) {
+         std::size_t n = fixed(o, 299.792458, 6);
+         std::memcpy(o + n, " E6", 3);
+         return n + 3;
+     }},
+    {"f 1.34f", true, 1.34, "f", false,
+     [](char* o) { return fixed(o, static_cast<double>(1.34f), 2); }},
+    {"d 12345", false, 12345, "d", false,
+     [](char* o) {
+         return with_commas(o, static_cast<std::size_t>(std::to_chars(o, o + 400, 12345).ptr - o));
+     }},
+    {"%8.3lf 1.34", false, 1.34, "%8.3lf", false,
+     [](char* o) {
+         std::size_t n = fixed(o + 3, 1.34, 3);
+         std::memset(o, ' ', 3);
+         return n + 3;
+     }},
+    {"lf 1.2345e308", false, 1.2345e308, "lf", false,
+     [](char* o) { return with_commas(o, fixed(o, 1.2345e308, 0)); }},
 };
-
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the floor formats of the table
-
-int floor_text(const Case& c, char* out, std::size_t size) {
-    if (c.floor_args == 1) return std::snprintf(out, size, c.floor_format, c.first);
-    if (std::strchr(c.floor_format + 3, 'E'))
-        return std::snprintf(out, size, c.floor_format, c.first, static_cast<int>(c.second));
-    if (std::strstr(c.floor_format, "lf"))
-        return std::snprintf(out, size, c.floor_format, static_cast<int>(c.first), c.second);
-    return std::snprintf(out, size, c.floor_format, static_cast<int>(c.first), static_cast<int>(c.second));
-}
 
 // The value as the module takes it, by the case's type.
 struct Held {
@@ -68,56 +126,137 @@ Held held(const Case& c) {
     return {static_cast<float>(c.real), c.real, static_cast<std::int16_t>(c.real)};
 }
 
-char conversion_letter(const char* spec) { return *std::strpbrk(spec, "eEfFgG"); }
 bool floating(const Case& c) {
     std::int8_t code = valueio::code_of(c.spec);
     return code == valueio::T_FLOAT || code == valueio::T_DOUBLE;
 }
 
-void BM_cf(benchmark::State& state, const Case& c) {
-    for (auto _ : state) benchmark::DoNotOptimize(valueio::cf(c.spec));
-}
-void BM_cf_floor(benchmark::State& state, const Case& c) {
-    for (auto _ : state) benchmark::DoNotOptimize(std::strpbrk(c.spec, "eEfFgG"));
-}
+char conversion_letter(const char* spec) { return *std::strpbrk(spec, "eEfFgG"); }
 
-void BM_ndp(benchmark::State& state, const Case& c) {
-    Held h = held(c);
-    const void* value = h.address(c);
-    for (auto _ : state) benchmark::DoNotOptimize(valueio::ndp(value, c.spec));
-}
-// One render-and-read-back trial, at the count that ndp settles on.
-void BM_ndp_floor(benchmark::State& state, const Case& c) {
-    Held h = held(c);
-    int count = valueio::ndp(h.address(c), c.spec);
-    char format[8] = {'%', '.', static_cast<char>('0' + (count > 9 ? 9 : count)), 'l',
-                      conversion_letter(c.spec), 0};
-    double v = c.single ? static_cast<double>(h.single) : c.real;
-    char text[400];
-    for (auto _ : state) {
-        std::snprintf(text, sizeof text, format, v);
-        benchmark::DoNotOptimize(std::strtod(text, nullptr));
+std::chars_format format_of(char letter) {
+    switch (letter) {
+    case 'e': case 'E': return std::chars_format::scientific;
+    case 'g': case 'G': return std::chars_format::general;
+    default: return std::chars_format::fixed;
     }
 }
-void BM_ndp_reference(benchmark::State& state, const Case& c) {
-    Held h = held(c);
-    double v = c.single ? static_cast<double>(h.single) : c.real;
-    char letter = conversion_letter(c.spec);
-    for (auto _ : state) benchmark::DoNotOptimize(reference::decimals(v, c.single, letter));
+
+// --- Measuring ------------------------------------------------------------------------
+
+// Seconds taken by `times` calls of the function.
+template <typename F>
+double timed(long times, F&& f) {
+    Clock::time_point start = Clock::now();
+    for (long i = 0; i < times; ++i) f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void BM_vpr(benchmark::State& state, const Case& c) {
-    Held h = held(c);
-    const void* value = h.address(c);
-    for (auto _ : state) valueio::vpr("", value, c.spec);
-}
-void BM_vpr_floor(benchmark::State& state, const Case& c) {
-    char text[400];
-    for (auto _ : state) benchmark::DoNotOptimize(floor_text(c, text, sizeof text));
+// The median time per call of the last case and of its floor, in nanoseconds.
+double case_ns = 0, floor_ns = 0;
+
+// The median over rounds of the per-round ratio of a to b. Each round runs both the same
+// number of times, about `seconds` each, alternating which goes first.
+template <typename A, typename B>
+double median_ratio(A&& a, B&& b, int rounds, double seconds = 0.01) {
+    long times = 1;
+    while (timed(times, a) < seconds / 4) times *= 2;
+    times *= 4;
+    std::vector<double> ratios, a_times, b_times;
+    for (int r = 0; r < rounds; ++r) {
+        double ta, tb;
+        if (r % 2 == 0) {
+            ta = timed(times, a);
+            tb = timed(times, b);
+        } else {
+            tb = timed(times, b);
+            ta = timed(times, a);
+        }
+        ratios.push_back(ta / tb);
+        a_times.push_back(ta * 1e9 / static_cast<double>(times));
+        b_times.push_back(tb * 1e9 / static_cast<double>(times));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(a_times.begin(), a_times.end());
+    std::sort(b_times.begin(), b_times.end());
+    case_ns = a_times[a_times.size() / 2];
+    floor_ns = b_times[b_times.size() / 2];
+    return ratios[ratios.size() / 2];
 }
 
-// The whole program, started with the three default answers piped in and its output
-// discarded, beside a minimal C program that writes the same bytes.
+struct Result {
+    std::string label;
+    double ratio;
+    double goal;
+};
+std::vector<Result> results;
+
+void report(const std::string& label, double ratio, double goal) {
+    results.push_back({label, ratio, goal});
+    std::fprintf(stderr, "  %-28s %6.2f  (%7.1f ns / %7.1f ns)   goal at most %.1f: %s\n",
+                 label.c_str(), ratio, case_ns, floor_ns, goal, ratio <= goal ? "met" : "MISSED");
+}
+
+// What vpr writes for a case, captured from standard output.
+std::string shown_by_vpr(const Case& c) {
+    char path[] = "/tmp/springrate-bench-check-XXXXXX";
+    int fd = mkstemp(path);
+    std::fflush(stdout);
+    int saved = dup(1);
+    dup2(fd, 1);
+    Held h = held(c);
+    valueio::vpr("", h.address(c), c.spec);
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    char text[512];
+    ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    close(fd);
+    unlink(path);
+    return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+// --- The differential run ----------------------------------------------------------------
+
+// ndp against the plain search on values drawn to hit the hard places: numbers of few
+// decimals off by about the threshold, exact ties, powers of two and of ten and their
+// neighbours, subnormals, and values spread over the whole range; float and double, and
+// the letters f, e and g in both cases.
+long differential(long count) {
+    const char* specs[] = {"lf", "le", "lg", "lF", "lE", "lG", "f", "e", "g", "F", "E", "G"};
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_int_distribution<int> decade(-12, 12), wide(-330, 308), decimals(0, 10);
+    long disagreements = 0;
+    for (long i = 0; i < count; ++i) {
+        double v = (unit(random) * 20 - 10) * std::pow(10.0, decade(random));
+        double scale = std::pow(10.0, decimals(random));
+        switch (i % 8) {
+        case 1:  // a few decimals, off by about the threshold
+            v = std::round(v * scale) / scale + (i & 16 ? 1 : -1) * 1e-9 * (1 + (unit(random) - 0.5) * 1e-5);
+            break;
+        case 2: v = (unit(random) * 20 - 10) * std::pow(10.0, wide(random)); break;
+        case 3: v = std::round(v * scale) / scale; break;                      // few decimals
+        case 4: v = (std::round(v * scale * 2) + 1) / (scale * 2); break;     // ties
+        case 5: v = std::ldexp(1.0, static_cast<int>(unit(random) * 2100) - 1074); break;
+        case 6: v = std::nextafter(std::pow(10.0, decade(random)), i & 32 ? 0.0 : 1e300); break;
+        case 7: v = std::round(v * scale) / scale + (i & 16 ? 1 : -1) * std::ldexp(1e-9, -(i & 15)); break;
+        default: break;
+        }
+        const char* spec = specs[i % 12];
+        bool single = valueio::code_of(spec) == valueio::T_FLOAT;
+        float f = static_cast<float>(v);
+        double widened = single ? static_cast<double>(f) : v;
+        int got = single ? valueio::ndp(&f, spec) : valueio::ndp(&v, spec);
+        int expected = reference::decimals(widened, single, conversion_letter(spec));
+        if (got != expected && ++disagreements <= 10)
+            std::fprintf(stderr, "  ndp(%a, \"%s\") = %d, the plain search gives %d\n", widened,
+                         spec, got, expected);
+    }
+    return disagreements;
+}
+
+// --- The whole program and vin's skipping -----------------------------------------------
+
 void run_program(const char* path, int input) {
     pid_t child = fork();
     if (child == 0) {
@@ -132,109 +271,135 @@ void run_program(const char* path, int input) {
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
 }
-void BM_whole_run(benchmark::State& state, const char* path) {
-    char name[] = "/tmp/springrate-bench-XXXXXX";
-    int input = mkstemp(name);
-    unlink(name);
-    if (write(input, "\n\n\n", 3) != 3) std::abort();
-    for (auto _ : state) run_program(path, input);
-    close(input);
+
+constexpr std::size_t kLongLine = 100u << 20;  // 100 MB without a newline
+
+// Pipes kLongLine bytes into standard input from another thread while `read` consumes
+// them; returns the seconds it took.
+template <typename Read>
+double through_pipe(Read&& read) {
+    int ends[2];
+    if (pipe(ends) != 0) std::abort();
+    dup2(ends[0], STDIN_FILENO);
+    close(ends[0]);
+    std::clearerr(stdin);
+    std::thread writer([fd = ends[1]] {
+        static char chunk[1 << 16];
+        std::memset(chunk, '7', sizeof chunk);
+        for (std::size_t sent = 0; sent < kLongLine; sent += sizeof chunk)
+            if (write(fd, chunk, sizeof chunk) != static_cast<ssize_t>(sizeof chunk)) std::abort();
+        close(fd);
+    });
+    Clock::time_point start = Clock::now();
+    read();
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    writer.join();
+    return seconds;
 }
 
-// Collects each benchmark's time per iteration beside the console report.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            std::string name = r.benchmark_name();
-            times[name.substr(0, name.find("/min_time"))] = r.GetAdjustedRealTime();
+double skip_ratio(int rounds) {
+    std::vector<double> ratios;
+    for (int r = 0; r < rounds; ++r) {
+        double v = 0;
+        double skip = through_pipe([&] { valueio::vin("Q", &v, "lf", 1, ""); });
+        double floor = through_pipe([] {
+            char block[4096];
+            while (read(STDIN_FILENO, block, sizeof block) > 0) {
+            }
+        });
+        if (v != std::strtod(std::string(39, '7').c_str(), nullptr)) {  // its first 39 digits
+            std::fprintf(stderr, "vin read %g from the long line\n", v);
+            std::exit(1);
         }
+        ratios.push_back(skip / floor);
     }
-    std::map<std::string, double> times;
-};
-
-// Prints a/b; with a goal (limit > 0), whether the ratio is at most (or, when
-// at_least, at least) the limit.
-void print_ratio(RatioReporter& r, const std::string& label, const std::string& a,
-                 const std::string& b, double limit, bool at_least) {
-    auto ta = r.times.find(a), tb = r.times.find(b);
-    if (ta == r.times.end() || tb == r.times.end()) return;
-    double ratio = ta->second / tb->second;
-    std::fprintf(stderr, "  %-44s %7.2f", label.c_str(), ratio);
-    if (limit > 0) {
-        bool met = at_least ? ratio >= limit : ratio <= limit;
-        std::fprintf(stderr, "   goal %s %.1f: %s", at_least ? "at least" : "at most", limit,
-                     met ? "met" : "MISSED");
-    }
-    std::fprintf(stderr, "\n");
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    long values = argc > 1 ? std::atol(argv[1]) : 4000000;
+    int rounds = 21;
     // vpr writes to standard output: it goes to a discarded stream, the report to stderr.
+    int saved_stdout = dup(1);
     if (!std::freopen("/dev/null", "w", stdout)) return 1;
-    char vpr_text[400];
+    (void)saved_stdout;
+
+    std::fprintf(stderr, "Differential run: ndp against the plain search on %ld values\n", values);
+    long disagreements = differential(values);
+    std::fprintf(stderr, "  %ld disagreements\n\n", disagreements);
+    if (disagreements) return 1;
+
+    // Each floor must write exactly the text vpr shows.
     for (const Case& c : kCases) {
-        // The floor must write exactly the text vpr shows.
-        char path[] = "/tmp/springrate-bench-check-XXXXXX";
-        int fd = mkstemp(path);
-        std::fflush(stdout);
-        int saved = dup(1);
-        dup2(fd, 1);
-        Held h = held(c);
-        valueio::vpr("", h.address(c), c.spec);
-        std::fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-        ssize_t n = pread(fd, vpr_text, sizeof vpr_text - 1, 0);
-        vpr_text[n > 0 ? n : 0] = '\0';
-        close(fd);
-        unlink(path);
-        char floor[400];
-        floor_text(c, floor, sizeof floor);
-        if (std::strcmp(floor, vpr_text) != 0) {
-            std::fprintf(stderr, "floor of %s writes \"%s\", vpr \"%s\"\n", c.name, floor, vpr_text);
+        char floor[512];
+        std::string expected(floor, c.floor(floor));
+        std::string shown = shown_by_vpr(c);
+        if (shown != expected) {
+            std::fprintf(stderr, "floor of %s writes \"%s\", vpr \"%s\"\n", c.name,
+                         expected.c_str(), shown.c_str());
             return 1;
         }
-        benchmark::RegisterBenchmark((std::string("cf/") + c.name).c_str(), BM_cf, c);
-        benchmark::RegisterBenchmark((std::string("cf-floor/") + c.name).c_str(), BM_cf_floor, c);
-        if (floating(c)) {
-            benchmark::RegisterBenchmark((std::string("ndp/") + c.name).c_str(), BM_ndp, c);
-            benchmark::RegisterBenchmark((std::string("ndp-floor/") + c.name).c_str(), BM_ndp_floor, c);
-            benchmark::RegisterBenchmark((std::string("ndp-snprintf-strtod/") + c.name).c_str(),
-                                         BM_ndp_reference, c);
-        }
-        benchmark::RegisterBenchmark((std::string("vpr/") + c.name).c_str(), BM_vpr, c);
-        benchmark::RegisterBenchmark((std::string("vpr-floor/") + c.name).c_str(), BM_vpr_floor, c);
     }
+
+    std::fprintf(stderr, "vpr / its floor (to_chars with the decimals known, commas or E, one fwrite):\n");
+    for (const Case& c : kCases) {
+        Held h = held(c);
+        const void* value = h.address(c);
+        double ratio = median_ratio(
+            [&] { valueio::vpr("", value, c.spec); },
+            [&] {
+                char text[512];
+                std::size_t n = c.floor(text);
+                std::fwrite(text, 1, n, stdout);
+            },
+            rounds);
+        report("vpr " + std::string(c.name), ratio, c.engineering ? 2.0 : 1.5);
+    }
+
+    std::fprintf(stderr, "\nndp / one trial (to_chars and from_chars at the count it finds):\n");
+    for (const Case& c : kCases) {
+        if (!floating(c)) continue;
+        Held h = held(c);
+        const void* value = h.address(c);
+        char letter = conversion_letter(c.spec);
+        int count = valueio::ndp(value, c.spec);
+        double v = c.single ? static_cast<double>(h.single) : c.real;
+        double ratio = median_ratio([&] { keep(valueio::ndp(value, c.spec)); },
+                                    [&] {
+                                        char text[512];
+                                        auto r = std::to_chars(text, text + sizeof text, v,
+                                                               format_of(letter), count);
+                                        double back;
+                                        std::from_chars(text, r.ptr, back);
+                                        keep(back);
+                                    },
+                                    rounds);
+        report("ndp " + std::string(c.name), ratio, 1.2);
+    }
+
+    std::fprintf(stderr, "\nvin skipping a 100 MB line / reading it in 4 KB blocks:\n");
+    report("vin over-long line", skip_ratio(5), 2.0);
+
     const char* program = std::getenv("SPRINGRATE");
     const char* minimal = std::getenv("MINIMAL_PROGRAM");
     if (program && minimal) {
-        benchmark::RegisterBenchmark("whole-run/springrate", BM_whole_run, program)->MinTime(2.0);
-        benchmark::RegisterBenchmark("whole-run/minimal-c", BM_whole_run, minimal)->MinTime(2.0);
+        std::fprintf(stderr, "\nThe whole run with the default answers / the minimal C program:\n");
+        char name[] = "/tmp/springrate-bench-XXXXXX";
+        int input = mkstemp(name);
+        unlink(name);
+        if (write(input, "\n\n\n", 3) != 3) return 1;
+        double ratio = median_ratio([&] { run_program(program, input); },
+                                    [&] { run_program(minimal, input); }, 7, 0.3);
+        report("springrate run", ratio, 1.2);
+        close(input);
     }
 
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    std::fprintf(stderr, "\nRatios:\n");
-    for (const Case& c : kCases) {
-        std::string n = c.name;
-        print_ratio(reporter, "cf / its floor, " + n, "cf/" + n, "cf-floor/" + n, 0, false);
-        if (floating(c)) {
-            print_ratio(reporter, "ndp / one trial, " + n, "ndp/" + n, "ndp-floor/" + n, 0, false);
-            print_ratio(reporter, "snprintf-strtod search / ndp, " + n, "ndp-snprintf-strtod/" + n,
-                        "ndp/" + n, 3.0, true);
-        }
-        print_ratio(reporter, "vpr / its floor, " + n, "vpr/" + n, "vpr-floor/" + n, 4.0, false);
-    }
-    print_ratio(reporter, "springrate run / minimal C run", "whole-run/springrate",
-                "whole-run/minimal-c", 1.2, false);
+    int missed = 0;
+    for (const Result& r : results) missed += r.ratio > r.goal;
+    std::fprintf(stderr, "\n%d of %zu goals met.\n", static_cast<int>(results.size()) - missed,
+                 results.size());
     return 0;
 }

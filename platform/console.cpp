@@ -31,8 +31,15 @@ void write_error_line(const char* text) {
 OutputLock::OutputLock() { flockfile(stdout); }
 OutputLock::~OutputLock() { funlockfile(stdout); }
 
+ConsoleBuffer::~ConsoleBuffer() {
+    flush();
+    if (locked_) funlockfile(stdout);
+}
+
 void ConsoleBuffer::put(const char* text, std::size_t length) {
     if (length > sizeof bytes_ - used_) {
+        if (!locked_) flockfile(stdout);
+        locked_ = true;
         flush();
         if (length > sizeof bytes_) return write_bytes(text, length);
     }

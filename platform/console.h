@@ -27,21 +27,23 @@ public:
     OutputLock& operator=(const OutputLock&) = delete;
 };
 
-// Collects text and writes it to standard output in one piece when it is flushed or
-// destroyed; only a text longer than its array goes out in more than one.
+// Collects text and writes it to standard output in one piece when it is destroyed. Only
+// a text longer than its array goes out in more than one; the stream's lock is then held
+// from the first piece to the last, so that no other thread's output comes between.
 class ConsoleBuffer final : public TextSink {
 public:
     ConsoleBuffer() = default;
-    ~ConsoleBuffer() { flush(); }
+    ~ConsoleBuffer();
     ConsoleBuffer(const ConsoleBuffer&) = delete;
     ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
     void put(const char* text, std::size_t length) override;
     void put(const char* text);
-    void flush();
 
 private:
+    void flush();
     char bytes_[1024];
     std::size_t used_ = 0;
+    bool locked_ = false;
 };
 
 // Writes the prompt of a pending read again.

@@ -1,5 +1,9 @@
 #include "platform/fpenv.h"
 
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 namespace valueio::platform {
 
 FloatingPointScope::FloatingPointScope() {
@@ -8,5 +12,35 @@ FloatingPointScope::FloatingPointScope() {
 }
 
 FloatingPointScope::~FloatingPointScope() { std::fesetenv(&saved_); }
+
+#if defined(__x86_64__)
+
+namespace {
+// MXCSR: bits 0-5 the flags, 6 denormals-are-zero, 7-12 the trap masks, 13-14 the rounding
+// mode, 15 flush-to-zero. The module's arithmetic wants every trap masked, rounding to
+// nearest and subnormals kept; the caller's flags stay as they are while it works.
+constexpr unsigned kFlags = 0x3f;
+constexpr unsigned kWorking = 0x1f80;
+}  // namespace
+
+ArithmeticScope::ArithmeticScope() : saved_(_mm_getcsr()), saved_environment_{} {
+    unsigned working = (saved_ & kFlags) | kWorking;
+    if (saved_ != working) _mm_setcsr(working);
+}
+
+ArithmeticScope::~ArithmeticScope() {
+    if (_mm_getcsr() != saved_) _mm_setcsr(saved_);
+}
+
+#else
+
+ArithmeticScope::ArithmeticScope() : saved_(0) {
+    std::feholdexcept(&saved_environment_);
+    std::fesetround(FE_TONEAREST);
+}
+
+ArithmeticScope::~ArithmeticScope() { std::fesetenv(&saved_environment_); }
+
+#endif
 
 }  // namespace valueio::platform

@@ -1,5 +1,7 @@
 #include "platform/numscan.h"
 
+#include "platform/fpenv.h"
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,7 @@ bool read_back_with_strtod(const char* first, const char* last, double& value) {
     for (std::size_t i = 0; i < length; ++i) text[i] = first[i];
     text[length] = '\0';
     CLocaleScope c_locale;
+    FloatingPointScope nearest;  // strtod reads the whole environment
     char* end = nullptr;
     value = std::strtod(text, &end);
     return end == text + length;

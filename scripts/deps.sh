@@ -16,7 +16,7 @@ packages_for() {
     sanitize) echo cmake make clang libclang-rt-14-dev libgtest-dev tmux pkgconf locales ;;
     fuzz)     echo cmake make clang libclang-rt-14-dev ;;
     tidy)     echo cmake g++ make clang-tidy ;;
-    bench)    echo cmake g++ make libbenchmark-dev ;;
+    bench)    echo cmake g++ make ;;
     libcxx)   echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
     *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx)" >&2; exit 2 ;;
   esac

@@ -1,5 +1,8 @@
-// The decimals search: each count's trial renders the value and reads it back, unless its
-// outcome is certain beforehand.
+// The decimals search. Each count's trial renders the value and reads it back; the same
+// outcome is had exactly, without any text, from the value's digits on the count's grid
+// (integer arithmetic) and the double that reading them gives (one correctly rounded
+// operation). Where that arithmetic does not reach, the outcome is foretold where certain,
+// and the trial is made literally otherwise.
 #include "valueio/decimals.h"
 
 #include <cmath>
@@ -7,6 +10,7 @@
 #include "platform/fpenv.h"
 #include "platform/numscan.h"
 #include "platform/textformat.h"
+#include "valueio/exact.h"
 #include "valueio/spec.h"
 #include "valueio/valueio.h"
 
@@ -88,26 +92,87 @@ private:
     int exponent_ = 0;
 };
 
+// Whether a reading back passes: a float is compared at its own precision, the text read
+// back narrowed first; "not at or above the threshold" rather than "below", so that a NaN
+// ends the search.
+bool reproduces(double real, bool single, double back) {
+    double difference = single ? real - static_cast<double>(static_cast<float>(back)) : real - back;
+    return !(std::fabs(difference) >= kReproductionThreshold);
+}
+
+// 10^-k for k from 0 to 22, each the nearest double.
+constexpr double kInversePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                     1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                     1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Whether a double's trial at the grid 10^-scale surely fails, judged in double arithmetic
+// alone: the value's distance from the grid, less every rounding that the estimate, the
+// reading back and the subtraction can bring, still reaches the threshold. A cheap test
+// before the exact one; false whenever it cannot tell.
+bool surely_fails(double magnitude, int scale) {
+    if (scale > 22 || scale < -22) return false;
+    double scaled = scale >= 0 ? magnitude * kExactPowers[scale] : magnitude / kExactPowers[-scale];
+    constexpr double kTwoTo52 = 0x1p52;
+    if (!(scaled < kTwoTo52)) return false;
+    double nearest = (scaled + kTwoTo52) - kTwoTo52;  // the nearest integer
+    double off = std::fabs(scaled - nearest) - scaled * 0x1p-51;
+    double step = scale >= 0 ? kInversePowers[scale] : kExactPowers[-scale];
+    double least_difference = off * step * (1 - 0x1p-50) - magnitude * 0x1p-51;
+    return least_difference > kReproductionThreshold * (1 + 0x1p-50);
+}
+
+// One trial made literally: the value rendered at this count, read back.
+bool literal_trial(double real, bool single, char letter, int count) {
+    char candidate[kCandidateRoom + 1];
+    long length = platform::format_floating(candidate, sizeof candidate, real, letter, count);
+    double back = 0.0;
+    if (length > 0) platform::read_back(candidate, candidate + length, back);
+    return reproduces(real, single, back);
+}
+
 }  // namespace
 
 namespace detail {
 
-int decimals(double real, bool single, char letter) {
-    TrialForecast forecast(real, letter, single);
+int decimals(double real, bool single, char letter, Rounded* chosen) {
+    Rounded none;
+    if (chosen) *chosen = none;
+    double magnitude = std::fabs(real);
+    // An infinity or a NaN reads back as itself, and the difference is no number.
+    if (!std::isfinite(real)) return 0;
+    bool fixed = letter == 'f' || letter == 'F';
+    bool significant = letter == 'g' || letter == 'G';
+    if (magnitude == 0) {
+        if (chosen && fixed) chosen->known = true;
+        return 0;
+    }
+    // A value of 2^53 (2^24 for a float) or more is an integer: shown whole at any count.
+    if (fixed && magnitude >= (single ? 0x1p24 : 0x1p53)) return 0;
+    int exponent = 0;
+    bool exact = fixed || decimal_exponent(magnitude, exponent);
+    bool forecast_made = false;
+    TrialForecast forecast(0, letter, single);
     for (int count = 0; count <= 9; ++count) {
+        // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
+        int grid = fixed ? -count : significant ? exponent - (count > 1 ? count : 1) + 1 : exponent - count;
+        if (exact && !single && surely_fails(magnitude, -grid)) continue;
+        std::uint64_t digits = 0;
+        double back = 0;
+        if (exact && rounded_digits(magnitude, -grid, digits) && nearest_double(digits, grid, back)) {
+            if (!reproduces(real, single, std::signbit(real) ? -back : back)) continue;
+            if (chosen) *chosen = Rounded{true, digits, grid};
+            return count;
+        }
+        if (!forecast_made) {
+            forecast = TrialForecast(real, letter, single);
+            forecast_made = true;
+        }
         TrialForecast::Outcome foretold = forecast.trial(count);
         if (foretold == TrialForecast::kFails) continue;
-        if (foretold == TrialForecast::kPasses) return count;
-        // One trial: the value rendered at this count, read back.
-        char candidate[kCandidateRoom + 1];
-        long length = platform::format_floating(candidate, sizeof candidate, real, letter, count);
-        double back = 0.0;
-        if (length > 0) platform::read_back(candidate, candidate + length, back);
-        // A float is compared at its own precision: the text read back is narrowed first.
-        double difference = single ? real - static_cast<double>(static_cast<float>(back))
-                                   : real - back;
-        // Not "below the threshold" but "not at or above it", so that a NaN ends the search.
-        if (!(std::fabs(difference) >= kReproductionThreshold)) return count;
+        if (foretold == TrialForecast::kPasses || literal_trial(real, single, letter, count)) return count;
     }
     return 10;
 }
@@ -118,7 +183,7 @@ std::int16_t ndp(const void* value, const char* spec) {
     if (!value || !spec) return 0;
     std::int8_t code = code_of(spec);
     if (code != T_FLOAT && code != T_DOUBLE) return 0;
-    platform::FloatingPointScope scope;
+    platform::ArithmeticScope scope;
     char letter = *detail::conversion_letter(spec);
     double real = code == T_FLOAT ? static_cast<double>(detail::load<float>(value))
                                   : detail::load<double>(value);

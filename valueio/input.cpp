@@ -106,7 +106,6 @@ struct Question {
 // Writes the prompt line in one piece: "prompt [", the default, " unit] ? ".
 void show(const void* context) {
     const Question& q = *static_cast<const Question*>(context);
-    platform::OutputLock lock;
     platform::ConsoleBuffer out;
     out.put(q.prompt);
     out.put(" [");
@@ -126,7 +125,6 @@ void show(const void* context) {
 }  // namespace
 
 void refuse_input(const char* prompt, std::int8_t code) {
-    platform::OutputLock lock;
     platform::ConsoleBuffer out;
     out.put(prompt ? prompt : "");
     out.put(" [");

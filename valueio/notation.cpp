@@ -1,9 +1,11 @@
 #include "valueio/notation.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "valueio/decimals.h"
+#include "valueio/exact.h"
 #include "valueio/spec.h"
 #include "valueio/valueio.h"
 
@@ -55,16 +57,31 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
     } else {
         std::int16_t exponent = 0;
         int count = 0;
+        Rounded rounded;
         if (v == 0) {
             args[0] = platform::double_arg(0);
         } else if (single) {
             float mantissa = normalised(static_cast<float>(v), exponent);
-            count = decimals(static_cast<double>(mantissa), true, 'f');
+            count = decimals(static_cast<double>(mantissa), true, 'f', &rounded);
             args[0] = platform::double_arg(mantissa);
         } else {
             double mantissa = normalised(v, exponent);
-            count = decimals(mantissa, false, 'f');
+            count = decimals(mantissa, false, 'f', &rounded);
             args[0] = platform::double_arg(mantissa);
+        }
+        // The mantissa from the digits the search found, when the trailing text is plain.
+        std::size_t trailing_length = std::strlen(trailing);
+        if (rounded.known && !holds(trailing, '%') &&
+            24 + static_cast<std::size_t>(count) + 8 + trailing_length < text_room) {
+            std::size_t length = write_fixed(text, std::signbit(args[0].real), rounded.digits, count);
+            number = {0, length};
+            text[length++] = ' ';
+            text[length++] = 'E';
+            length += static_cast<std::size_t>(
+                std::to_chars(text + length, text + text_room, static_cast<int>(exponent)).ptr -
+                (text + length));
+            std::memcpy(text + length, trailing, trailing_length + 1);
+            return true;
         }
         args[1] = platform::int_arg(exponent);
         arg_count = 2;
@@ -102,13 +119,25 @@ void group_digits(char* text, std::size_t text_room, platform::Span number) {
         if (start < number.begin + 2) return;
         start -= 2;
     }
-    // Leftward in steps of three; only the character left of each position is tested.
-    for (std::size_t p = start; p > number.begin; p = p >= number.begin + 3 ? p - 3 : number.begin) {
-        if (!is_digit(text[p - 1])) continue;
-        if (length + 1 >= text_room) return;  // never past the room
-        std::memmove(text + p + 1, text + p, length - p + 1);
-        text[p] = ',';
-        ++length;
+    // The places of the commas, leftward in steps of three; only the character left of each
+    // place is tested. Then the text moves right once, from its end, to take them.
+    std::size_t places[128];
+    std::size_t commas = 0;
+    for (std::size_t p = start; p > number.begin && commas < sizeof places / sizeof places[0];
+         p = p >= number.begin + 3 ? p - 3 : number.begin)
+        if (is_digit(text[p - 1])) places[commas++] = p;
+    while (commas > 0 && length + commas >= text_room) --commas;  // never past the room
+    if (commas == 0) return;
+    std::size_t to = length + commas;
+    std::size_t from = length;
+    text[to] = '\0';
+    for (std::size_t k = 0; k < commas; ++k) {
+        std::size_t place = places[k];
+        std::size_t run = from - place;
+        to -= run;
+        std::memmove(text + to, text + place, run);
+        text[--to] = ',';
+        from = place;
     }
 }
 

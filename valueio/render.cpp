@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/fpenv.h"
 #include "valueio/decimals.h"
+#include "valueio/exact.h"
 #include "valueio/notation.h"
 #include "valueio/spec.h"
 #include "valueio/valueio.h"
@@ -98,6 +99,25 @@ void decimals_format(TextBuilder& format, int count, bool single, const char* le
     format.append(letter);
 }
 
+// The first rendering of a finite value from the digits that the decimals search found at
+// its count, as the formatter would write it: f in fixed notation, g when its exponent
+// keeps it in fixed notation (trailing zeros dropped). Returns 0 where it cannot.
+std::size_t first_rendering(char* text, double real, char letter, int count, const Rounded& rounded) {
+    bool negative = std::signbit(real);
+    if (letter == 'f' || letter == 'F')
+        return write_fixed(text, negative, rounded.digits, count);
+    if ((letter != 'g' && letter != 'G') || rounded.digits == 0) return 0;
+    int significant = count > 1 ? count : 1;
+    int shown_digits = 1;
+    for (std::uint64_t d = rounded.digits; d >= 10; d /= 10) ++shown_digits;
+    int exponent = rounded.exponent + shown_digits - 1;
+    if (exponent < -4 || exponent >= significant) return 0;  // the exponent form
+    std::uint64_t digits = rounded.digits;
+    int decimals = -rounded.exponent;
+    for (; decimals > 0 && digits % 10 == 0; --decimals) digits /= 10;
+    return write_fixed(text, negative, digits, decimals);
+}
+
 }  // namespace
 
 bool render(platform::TextSink& out, const char* label, const void* value, const char* spec) {
@@ -118,6 +138,9 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     const char* letter = floating ? conversion_letter(spec) : nullptr;
     platform::FormatArg arg = argument_for(type, value);
     bool exponent_certain = false;
+    char text[kWorkingTextRoom + 1];
+    platform::Span number{0, 0};
+    bool rendered = false;
     if (holds(spec, '%')) {
         builder.append(spec);
     } else if (floating) {
@@ -125,8 +148,18 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
         // rendering would only be discarded for the engineering one: the decimals search
         // for it is skipped.
         exponent_certain = (*letter == 'e' || *letter == 'E') && std::isfinite(arg.real);
-        decimals_format(builder, exponent_certain ? 10 : decimals(arg.real, single, *letter),
-                        single, letter);
+        Rounded rounded;
+        int count = exponent_certain ? 10 : decimals(arg.real, single, *letter, &rounded);
+        // The search's own digits are the first rendering where they give it whole.
+        std::size_t length = rounded.known ? first_rendering(text, arg.real, *letter, count, rounded) : 0;
+        if (length > 0) {
+            number = {0, length};
+            std::size_t trailing = std::strlen(letter + 1);
+            std::memcpy(text + length, letter + 1, trailing + 1);
+            rendered = true;
+        } else {
+            decimals_format(builder, count, single, letter);
+        }
     } else {
         builder.append("%");
         builder.append(spec);
@@ -138,16 +171,14 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     // be longer than any working array.
     if (!type.grouped) {
         put_label(out, label);
-        TerminatedTextSink text(out);
-        if (platform::format_to(text, format, &arg, 1) < 0) return refuse(out);
-        if (spec_newline && !text.wrote_newline()) put_text(out, "\n");
+        TerminatedTextSink sink(out);
+        if (platform::format_to(sink, format, &arg, 1) < 0) return refuse(out);
+        if (spec_newline && !sink.wrote_newline()) put_text(out, "\n");
         return true;
     }
 
     // First rendering into the working text, which has room for the longest one.
-    char text[kWorkingTextRoom + 1];
-    platform::Span number{0, 0};
-    if (!exponent_certain) {
+    if (!exponent_certain && !rendered) {
         long length = platform::format_text(text, sizeof text, format, &arg, 1, &number);
         if (length < 0 || static_cast<std::size_t>(length) >= sizeof text) return refuse(out);
     }
@@ -169,7 +200,6 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
 }
 
 void refuse_output(std::int8_t code) {
-    platform::OutputLock lock;
     platform::ConsoleBuffer out;
     if (code < 0) put_text(out, "cf ERROR\n");
     refuse(out);
@@ -178,8 +208,7 @@ void refuse_output(std::int8_t code) {
 }  // namespace detail
 
 void vpr(const char* label, const void* value, const char* spec) {
-    platform::FloatingPointScope scope;
-    platform::OutputLock lock;
+    platform::ArithmeticScope scope;
     platform::ConsoleBuffer out;
     detail::render(out, label, value, spec);
 }

@@ -1,0 +1,179 @@
+#include "valueio/exact.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace valueio::detail {
+namespace {
+
+// Unsigned 128-bit integers: a double's 53-bit significand times 10^22 still fits.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr int kMaxScale = 22;
+constexpr std::uint64_t kTenTo[20] = {1ULL,
+                                      10ULL,
+                                      100ULL,
+                                      1000ULL,
+                                      10000ULL,
+                                      100000ULL,
+                                      1000000ULL,
+                                      10000000ULL,
+                                      100000000ULL,
+                                      1000000000ULL,
+                                      10000000000ULL,
+                                      100000000000ULL,
+                                      1000000000000ULL,
+                                      10000000000000ULL,
+                                      100000000000000ULL,
+                                      1000000000000000ULL,
+                                      10000000000000000ULL,
+                                      100000000000000000ULL,
+                                      1000000000000000000ULL,
+                                      10000000000000000000ULL};
+// 10^k for k up to 22, each exactly a double.
+constexpr double kExactPowers[kMaxScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+Wide ten_to(int k) { return k < 20 ? Wide{kTenTo[k]} : Wide{kTenTo[19]} * kTenTo[k - 19]; }
+
+// A positive finite double as significand times a power of two.
+struct Binary {
+    std::uint64_t significand;
+    int exponent;
+};
+Binary binary_of(double magnitude) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    int field = static_cast<int>(bits >> 52 & 0x7ff);
+    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field == 0) return {fraction, -1074};
+    return {fraction | std::uint64_t{1} << 52, field - 1075};
+}
+
+bool fits_64(Wide x) { return (x >> 64) == 0; }
+
+// x / 2^shift rounded with ties to even.
+bool round_shifted(Wide x, int shift, std::uint64_t& out) {
+    if (shift == 0) {
+        if (!fits_64(x)) return false;
+        out = static_cast<std::uint64_t>(x);
+        return true;
+    }
+    if (shift >= 128) {  // x < 2^127: below one half
+        out = 0;
+        return true;
+    }
+    Wide quotient = x >> shift;
+    Wide rest = x & ((Wide{1} << shift) - 1);
+    Wide half = Wide{1} << (shift - 1);
+    if (rest > half || (rest == half && (quotient & 1))) ++quotient;
+    if (!fits_64(quotient)) return false;
+    out = static_cast<std::uint64_t>(quotient);
+    return true;
+}
+
+// x / d rounded with ties to even; d is even.
+bool round_divided(Wide x, Wide d, std::uint64_t& out) {
+    Wide quotient = x / d;
+    Wide twice_rest = 2 * (x % d);
+    if (twice_rest > d || (twice_rest == d && (quotient & 1))) ++quotient;
+    if (!fits_64(quotient)) return false;
+    out = static_cast<std::uint64_t>(quotient);
+    return true;
+}
+
+// The sign of magnitude - 10^power, or 2 when the arithmetic does not reach.
+int compare_to_power(Binary b, int power) {
+    if (power > kMaxScale || power < -kMaxScale) return 2;
+    if (power >= 0) {
+        Wide p = ten_to(power);
+        Wide m;
+        if (b.exponent >= 0) {
+            if (b.exponent > 74) return 1;  // beyond 2^127 > 10^22
+            m = Wide{b.significand} << b.exponent;
+        } else {
+            if (-b.exponent > 53) return -1;  // below 2^53 * 2^-54 < 1
+            m = b.significand;
+            p <<= -b.exponent;
+        }
+        return m < p ? -1 : m > p ? 1 : 0;
+    }
+    // significand * 2^exponent * 10^-power against 1.
+    Wide scaled = Wide{b.significand} * ten_to(-power);
+    if (b.exponent >= 0) return 1;
+    if (-b.exponent >= 128) return -1;
+    Wide one = Wide{1} << -b.exponent;
+    return scaled < one ? -1 : scaled > one ? 1 : 0;
+}
+
+}  // namespace
+
+bool decimal_exponent(double magnitude, int& exponent) {
+    Binary b = binary_of(magnitude);
+    int bits = 64 - __builtin_clzll(b.significand);
+    // floor(log2) times log10(2), then corrected by exact comparisons.
+    int estimate = ((b.exponent + bits - 1) * 78913) >> 18;
+    for (int step = 0; step < 3; ++step) {
+        int below = compare_to_power(b, estimate);
+        int above = compare_to_power(b, estimate + 1);
+        if (below == 2 || above == 2) return false;
+        if (below < 0) --estimate;
+        else if (above >= 0) ++estimate;
+        else {
+            exponent = estimate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
+    Binary b = binary_of(magnitude);
+    if (scale > kMaxScale || scale < -kMaxScale) return false;
+    if (scale >= 0) {
+        Wide x = Wide{b.significand} * ten_to(scale);
+        if (b.exponent >= 0) {
+            if (b.exponent >= 64 || (x >> (64 - b.exponent)) != 0) return false;
+            digits = static_cast<std::uint64_t>(x << b.exponent);
+            return true;
+        }
+        return round_shifted(x, -b.exponent, digits);
+    }
+    Wide divisor = ten_to(-scale);
+    if (b.exponent >= 0) {
+        if (b.exponent > 127 - 53) return false;
+        return round_divided(Wide{b.significand} << b.exponent, divisor, digits);
+    }
+    if (-b.exponent > 127 - 75) return false;
+    return round_divided(Wide{b.significand}, divisor << -b.exponent, digits);
+}
+
+bool nearest_double(std::uint64_t digits, int exponent, double& value) {
+    if (digits >= std::uint64_t{1} << 53 || exponent > kMaxScale || exponent < -kMaxScale)
+        return false;
+    // Both operands exact: one correctly rounded product or quotient.
+    double d = static_cast<double>(digits);
+    value = exponent >= 0 ? d * kExactPowers[exponent] : d / kExactPowers[-exponent];
+    return true;
+}
+
+std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals) {
+    char* p = out;
+    if (negative) *p++ = '-';
+    char text[24];
+    std::size_t length = static_cast<std::size_t>(std::to_chars(text, text + sizeof text, digits).ptr - text);
+    // At least one digit before the point.
+    std::size_t wanted = static_cast<std::size_t>(decimals) + 1;
+    std::size_t zeros = length < wanted ? wanted - length : 0;
+    std::size_t integer = length + zeros - static_cast<std::size_t>(decimals);
+    std::size_t from_text = 0;
+    for (std::size_t i = 0; i < integer; ++i) *p++ = i < zeros ? '0' : text[from_text++];
+    if (decimals > 0) {
+        *p++ = '.';
+        for (int i = 0; i < decimals; ++i) *p++ = zeros > integer + static_cast<std::size_t>(i) ? '0' : text[from_text++];
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace valueio::detail

@@ -1,0 +1,32 @@
+// Exact decimal rounding of binary floating values, in integer arithmetic: what a
+// rendering with a given number of decimals holds, and what reading it back gives,
+// without writing or reading any text.
+#ifndef VALUEIO_EXACT_H
+#define VALUEIO_EXACT_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace valueio::detail {
+
+// The exact floor of the common logarithm of a positive finite value, when it lies
+// between 1e-22 and 1e23 (as far as the arithmetic reaches); false otherwise.
+bool decimal_exponent(double magnitude, int& exponent);
+
+// The positive finite value times 10^scale, rounded to an integer with ties to even: the
+// digits of its rendering on the grid 10^-scale. False when the exact product lies beyond
+// the arithmetic (|scale| above 22, or digits beyond 64 bits).
+bool rounded_digits(double magnitude, int scale, std::uint64_t& digits);
+
+// The double nearest to digits times 10^exponent, as a correctly rounded reading of that
+// number gives it (rounding to nearest). False when it cannot be had in one correctly
+// rounded operation (digits of 2^53 or more, or |exponent| above 22).
+bool nearest_double(std::uint64_t digits, int exponent, double& value);
+
+// Writes digits as a fixed rendering with the given decimals ("0.005" for 5 with 3), after
+// a minus sign when negative; returns the length. out needs 24 + decimals characters.
+std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals);
+
+}  // namespace valueio::detail
+
+#endif
