@@ -9,6 +9,22 @@ namespace {
 
 ResumeHook resume_hook = nullptr;
 
+// Reads and drops the rest of a line, in blocks. Returns false when the input ended first.
+// A block is filled with a byte other than a newline beforehand: fgets stops at the first
+// newline, so a newline found in the block is the end of the line, NUL bytes or not.
+bool skip_rest_of_line() {
+    char block[4096];
+    for (;;) {
+        std::memset(block, 'x', sizeof block);
+        if (std::fgets(block, sizeof block, stdin)) {
+            if (std::memchr(block, '\n', sizeof block)) return true;
+            continue;
+        }
+        if (!std::ferror(stdin) || errno != EINTR) return false;
+        std::clearerr(stdin);  // interrupted by a signal: the skipping goes on
+    }
+}
+
 }  // namespace
 
 void write_bytes(const char* bytes, std::size_t length) { std::fwrite(bytes, 1, length, stdout); }
@@ -76,7 +92,13 @@ bool read_line(char* line, std::size_t size, const PromptWriter* prompt) {
         }
         if (c == '\n') break;
         any = true;
-        if (kept + 1 < size) line[kept++] = static_cast<char>(c);
+        if (kept + 1 < size) {
+            line[kept++] = static_cast<char>(c);
+            continue;
+        }
+        // Longer than the room: the rest of the line goes unread into the answer.
+        c = skip_rest_of_line() ? '\n' : EOF;
+        break;
     }
     bool failed = std::ferror(stdin) != 0;
     if (failed) std::clearerr(stdin);

@@ -97,13 +97,14 @@ bool kind_taken(const Conversion& c, ArgKind& kind) {
 }
 
 void put_repeated(TextSink& sink, char ch, long count) {
-    char chunk[32];
-    std::memset(chunk, ch, sizeof chunk);
+    static const char kSpaces[] = "                                ";
+    static const char kZeros[] = "00000000000000000000000000000000";
+    const char* chunk = ch == '0' ? kZeros : kSpaces;
+    constexpr long kChunk = sizeof kSpaces - 1;
     while (count > 0) {
-        std::size_t n = count < static_cast<long>(sizeof chunk) ? static_cast<std::size_t>(count)
-                                                                : sizeof chunk;
-        sink.put(chunk, n);
-        count -= static_cast<long>(n);
+        long n = count < kChunk ? count : kChunk;
+        sink.put(chunk, static_cast<std::size_t>(n));
+        count -= n;
     }
 }
 
@@ -292,11 +293,20 @@ private:
     std::size_t written_ = 0;
 };
 
-}  // namespace
+// One conversion of a format: where it starts (its "%"), where it ends, what it asks.
+struct Parsed {
+    const char* start;
+    const char* end;
+    Conversion conversion;
+};
+// A format holds at most this many conversions.
+constexpr std::size_t kMaxConversions = 8;
 
-FormatCheck check_format(const char* format, const FormatArg* args, std::size_t count) {
-    FormatCheck result{false, 0};
-    if (!format) return result;
+// Parses and checks the whole format against the arguments: exactly one supported
+// conversion of the right kind per argument. Returns the number parsed, or -1.
+long parse_format(const char* format, const FormatArg* args, std::size_t count, Parsed* parsed,
+                  int* widest) {
+    if (!format || count > kMaxConversions) return -1;
     std::size_t used = 0;
     for (const char* p = format; *p;) {
         if (*p++ != '%') continue;
@@ -306,46 +316,55 @@ FormatCheck check_format(const char* format, const FormatArg* args, std::size_t 
         }
         Conversion c;
         ArgKind kind;
+        const char* start = p - 1;
         p = parse_conversion(p, c);
-        if (!p || !kind_taken(c, kind) || used == count || args[used].kind != kind)
-            return result;
-        ++used;
-        if (c.width > result.widest_field) result.widest_field = c.width;
-        if (c.precision > result.widest_field) result.widest_field = c.precision;
+        if (!p || !kind_taken(c, kind) || used == count || args[used].kind != kind) return -1;
+        parsed[used++] = {start, p, c};
+        if (widest && c.width > *widest) *widest = c.width;
+        if (widest && c.precision > *widest) *widest = c.precision;
     }
-    result.valid = used == count;
-    return result;
+    return used == count ? static_cast<long>(used) : -1;
+}
+
+// Emits literal text, each "%%" as one "%".
+long put_literal(TextSink& sink, const char* from, const char* to) {
+    long total = 0;
+    while (from < to) {
+        const char* percent = static_cast<const char*>(std::memchr(from, '%', static_cast<std::size_t>(to - from)));
+        const char* run_end = percent ? percent + 1 : to;  // the run keeps one "%" of a pair
+        sink.put(from, static_cast<std::size_t>(run_end - from));
+        total += run_end - from;
+        from = percent ? percent + 2 : to;
+    }
+    return total;
+}
+
+}  // namespace
+
+FormatCheck check_format(const char* format, const FormatArg* args, std::size_t count) {
+    Parsed parsed[kMaxConversions];
+    int widest = 0;
+    bool valid = parse_format(format, args, count, parsed, &widest) >= 0;
+    return {valid, valid ? widest : 0};
 }
 
 long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count,
                Span* spans) {
-    // Phase 1: the whole format is checked before anything is emitted.
-    if (!check_format(format, args, count).valid) return -1;
-    // Phase 2: literal runs and conversions, in order.
+    // Phase 1: the whole format is parsed and checked before anything is emitted.
+    Parsed parsed[kMaxConversions];
+    long conversions = parse_format(format, args, count, parsed, nullptr);
+    if (conversions < 0) return -1;
+    // Phase 2: literal runs and conversions, in order, from what phase 1 found.
     long total = 0;
-    std::size_t used = 0;
     const char* p = format;
-    while (*p) {
-        const char* run = p;
-        while (*p && *p != '%') ++p;
-        if (p > run) {
-            sink.put(run, static_cast<std::size_t>(p - run));
-            total += p - run;
-        }
-        if (!*p) break;
-        ++p;
-        if (*p == '%') {
-            sink.put(p++, 1);
-            ++total;
-            continue;
-        }
-        Conversion c;
-        p = parse_conversion(p, c);
+    for (long i = 0; i < conversions; ++i) {
+        total += put_literal(sink, p, parsed[i].start);
         long begin = total;
-        total += put_conversion(sink, c, args[used]);
-        if (spans) spans[used] = {static_cast<std::size_t>(begin), static_cast<std::size_t>(total)};
-        ++used;
+        total += put_conversion(sink, parsed[i].conversion, args[i]);
+        if (spans) spans[i] = {static_cast<std::size_t>(begin), static_cast<std::size_t>(total)};
+        p = parsed[i].end;
     }
+    total += put_literal(sink, p, p + std::strlen(p));
     return total;
 }
 

@@ -108,20 +108,27 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Whether a double's trial at the grid 10^-scale surely fails, judged in double arithmetic
-// alone: the value's distance from the grid, less every rounding that the estimate, the
-// reading back and the subtraction can bring, still reaches the threshold. A cheap test
-// before the exact one; false whenever it cannot tell.
-bool surely_fails(double magnitude, int scale) {
-    if (scale > 22 || scale < -22) return false;
+// A count's outcome judged in double arithmetic alone, where that is certain.
+enum class Outcome { kFails, kPasses, kUnknown };
+
+// On the grid 10^-scale: a value that rounds to zero there reads back as zero, so the
+// difference is the value itself (exact for floats and doubles alike). For a double, a
+// value whose distance from the grid, less every rounding that the estimate, the reading
+// back and the subtraction can bring, still reaches the threshold fails. A cheap test
+// before the exact one; kUnknown whenever it cannot tell.
+Outcome foretold(double real, double magnitude, bool single, int scale) {
+    if (scale > 22 || scale < -22) return Outcome::kUnknown;
     double scaled = scale >= 0 ? magnitude * kExactPowers[scale] : magnitude / kExactPowers[-scale];
+    if (scaled < 0.5 * (1 - 0x1p-50))
+        return reproduces(real, single, 0.0) ? Outcome::kPasses : Outcome::kFails;
     constexpr double kTwoTo52 = 0x1p52;
-    if (!(scaled < kTwoTo52)) return false;
+    if (single || !(scaled < kTwoTo52)) return Outcome::kUnknown;
     double nearest = (scaled + kTwoTo52) - kTwoTo52;  // the nearest integer
     double off = std::fabs(scaled - nearest) - scaled * 0x1p-51;
     double step = scale >= 0 ? kInversePowers[scale] : kExactPowers[-scale];
     double least_difference = off * step * (1 - 0x1p-50) - magnitude * 0x1p-51;
-    return least_difference > kReproductionThreshold * (1 + 0x1p-50);
+    return least_difference > kReproductionThreshold * (1 + 0x1p-50) ? Outcome::kFails
+                                                                       : Outcome::kUnknown;
 }
 
 // One trial made literally: the value rendered at this count, read back.
@@ -158,7 +165,12 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
     for (int count = 0; count <= 9; ++count) {
         // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
         int grid = fixed ? -count : significant ? exponent - (count > 1 ? count : 1) + 1 : exponent - count;
-        if (exact && !single && surely_fails(magnitude, -grid)) continue;
+        Outcome quick = exact ? foretold(real, magnitude, single, -grid) : Outcome::kUnknown;
+        if (quick == Outcome::kFails) continue;
+        if (quick == Outcome::kPasses) {
+            if (chosen) *chosen = Rounded{true, 0, grid};
+            return count;
+        }
         std::uint64_t digits = 0;
         double back = 0;
         if (exact && rounded_digits(magnitude, -grid, digits) && nearest_double(digits, grid, back)) {

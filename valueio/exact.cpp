@@ -1,6 +1,6 @@
 #include "valueio/exact.h"
 
-#include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace valueio::detail {
@@ -30,6 +30,11 @@ constexpr std::uint64_t kTenTo[20] = {1ULL,
                                       100000000000000000ULL,
                                       1000000000000000000ULL,
                                       10000000000000000000ULL};
+// 10^-k for k up to 22, each the nearest double.
+constexpr double kInversePowers[kMaxScale + 1] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,
+                                                  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
+                                                  1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17,
+                                                  1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 // 10^k for k up to 22, each exactly a double.
 constexpr double kExactPowers[kMaxScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -109,6 +114,24 @@ int compare_to_power(Binary b, int power) {
 
 }  // namespace
 
+bool power_of_ten(int k, double& value) {
+    if (k > kMaxScale || k < -kMaxScale) return false;
+    value = k >= 0 ? kExactPowers[k] : kInversePowers[-k];
+    return true;
+}
+
+int common_log_floor(double magnitude) {
+    int exponent;
+    if (decimal_exponent(magnitude, exponent)) {
+        // Away from the powers of ten by more than log10's error can bridge, its floor is
+        // the exact one. The ratio is off by a rounding or two at most.
+        double ratio = exponent >= 0 ? magnitude / kExactPowers[exponent]
+                                     : magnitude * kExactPowers[-exponent];
+        if (ratio > 1 + 1e-13 && ratio < 10 - 1e-12) return exponent;
+    }
+    return static_cast<int>(std::floor(std::log10(magnitude)));
+}
+
 bool decimal_exponent(double magnitude, int& exponent) {
     Binary b = binary_of(magnitude);
     int bits = 64 - __builtin_clzll(b.significand);
@@ -159,19 +182,25 @@ bool nearest_double(std::uint64_t digits, int exponent, double& value) {
 }
 
 std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals) {
+    // The digits from the last, with zeros before them up to one more than the decimals.
+    char reversed[48];
+    char* end = reversed + sizeof reversed;
+    char* first = end;
+    do {
+        *--first = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    } while (digits != 0);
+    std::size_t wanted = static_cast<std::size_t>(decimals) + 1;
+    while (static_cast<std::size_t>(end - first) < wanted) *--first = '0';
+    std::size_t integer = static_cast<std::size_t>(end - first) - static_cast<std::size_t>(decimals);
     char* p = out;
     if (negative) *p++ = '-';
-    char text[24];
-    std::size_t length = static_cast<std::size_t>(std::to_chars(text, text + sizeof text, digits).ptr - text);
-    // At least one digit before the point.
-    std::size_t wanted = static_cast<std::size_t>(decimals) + 1;
-    std::size_t zeros = length < wanted ? wanted - length : 0;
-    std::size_t integer = length + zeros - static_cast<std::size_t>(decimals);
-    std::size_t from_text = 0;
-    for (std::size_t i = 0; i < integer; ++i) *p++ = i < zeros ? '0' : text[from_text++];
+    std::memcpy(p, first, integer);
+    p += integer;
     if (decimals > 0) {
         *p++ = '.';
-        for (int i = 0; i < decimals; ++i) *p++ = zeros > integer + static_cast<std::size_t>(i) ? '0' : text[from_text++];
+        std::memcpy(p, first + integer, static_cast<std::size_t>(decimals));
+        p += decimals;
     }
     return static_cast<std::size_t>(p - out);
 }

@@ -18,9 +18,13 @@ template <typename Real>
 Real normalised(Real v, std::int16_t& exponent) {
     constexpr double kBase = 10.0;
     double a = static_cast<double>(v >= 0 ? v : -v);
-    exponent = static_cast<std::int16_t>(std::floor(std::log10(a)));
+    exponent = static_cast<std::int16_t>(common_log_floor(a));
     Real mantissa;
-    if (exponent < -308) {
+    double power;
+    if (power_of_ten(-exponent, power)) {
+        // The same value as the power function gives, from a table.
+        mantissa = static_cast<Real>(a * power);
+    } else if (exponent < -308) {
         // 10 to the power 309 or more lies beyond the double range: the value is brought
         // into the normal range first, so that the power is finite.
         constexpr int kShift = 16;
@@ -101,8 +105,8 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
     return true;
 }
 
-void group_digits(char* text, std::size_t text_room, platform::Span number) {
-    std::size_t length = std::strlen(text);
+std::size_t group_digits(char* text, std::size_t length, std::size_t text_room,
+                         platform::Span number) {
     // Start: three left of the number's last ".", or two left of its last digit.
     std::size_t start = number.end;
     const char* point = nullptr;
@@ -110,13 +114,13 @@ void group_digits(char* text, std::size_t text_room, platform::Span number) {
         if (text[i] == '.') point = text + i;
     if (point) {
         start = static_cast<std::size_t>(point - text);
-        if (start < number.begin + 3) return;
+        if (start < number.begin + 3) return length;
         start -= 3;
     } else {
         while (start > number.begin && !is_digit(text[start - 1])) --start;
-        if (start == number.begin) return;  // no digit at all
+        if (start == number.begin) return length;  // no digit at all
         start -= 1;
-        if (start < number.begin + 2) return;
+        if (start < number.begin + 2) return length;
         start -= 2;
     }
     // The places of the commas, leftward in steps of three; only the character left of each
@@ -127,18 +131,16 @@ void group_digits(char* text, std::size_t text_room, platform::Span number) {
          p = p >= number.begin + 3 ? p - 3 : number.begin)
         if (is_digit(text[p - 1])) places[commas++] = p;
     while (commas > 0 && length + commas >= text_room) --commas;  // never past the room
-    if (commas == 0) return;
+    if (commas == 0) return length;
+    // One pass from the end: every character moves right by the commas still to its left.
     std::size_t to = length + commas;
-    std::size_t from = length;
     text[to] = '\0';
+    std::size_t from = length;
     for (std::size_t k = 0; k < commas; ++k) {
-        std::size_t place = places[k];
-        std::size_t run = from - place;
-        to -= run;
-        std::memmove(text + to, text + place, run);
+        while (from > places[k]) text[--to] = text[--from];
         text[--to] = ',';
-        from = place;
     }
+    return length + commas;
 }
 
 }  // namespace valueio::detail

@@ -21,9 +21,10 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
                           std::size_t text_room, platform::Span& number);
 
 // Inserts "," between groups of three digits of the integer part of the number that lies
-// at number in text, counting leftward from its last "." or else from its last digit.
-// Text outside the number moves but is never grouped. text_room must hold the commas.
-void group_digits(char* text, std::size_t text_room, platform::Span number);
+// at number in text[0..length), counting leftward from its last "." or else from its last
+// digit. Text outside the number moves but is never grouped. No comma goes past
+// text_room, which also holds the terminator. Returns the new length.
+std::size_t group_digits(char* text, std::size_t length, std::size_t text_room, platform::Span number);
 
 }  // namespace valueio::detail
 

@@ -2,6 +2,7 @@
 // engineering notation and digit grouping steps.
 #include "valueio/render.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -129,19 +130,22 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     if (!check.usable || !value) return refuse(out);
     const TypeCode& type = kTypeCodes[check.code];
 
+    bool percent = check.scan.percent;
+    bool spec_newline = check.scan.newline;
+
     // Build the working format: the spec itself when it holds "%", else "%" and the spec;
     // a floating spec without "%" is rebuilt with the decimals that ndp finds.
     char format[kEngineeringFormatRoom + 1];
     TextBuilder builder(format, kFormatRoom + 1);
     bool floating = type.storage == Storage::Floating;
     bool single = floating && type.width == 4;
-    const char* letter = floating ? conversion_letter(spec) : nullptr;
+    const char* letter = floating ? spec + check.scan.letter : nullptr;
     platform::FormatArg arg = argument_for(type, value);
     bool exponent_certain = false;
     char text[kWorkingTextRoom + 1];
     platform::Span number{0, 0};
-    bool rendered = false;
-    if (holds(spec, '%')) {
+    std::size_t length = 0;  // of the first rendering, once made
+    if (percent) {
         builder.append(spec);
     } else if (floating) {
         // A finite value rendered with e or E always shows its exponent, so its first
@@ -151,21 +155,32 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
         Rounded rounded;
         int count = exponent_certain ? 10 : decimals(arg.real, single, *letter, &rounded);
         // The search's own digits are the first rendering where they give it whole.
-        std::size_t length = rounded.known ? first_rendering(text, arg.real, *letter, count, rounded) : 0;
+        length = rounded.known ? first_rendering(text, arg.real, *letter, count, rounded) : 0;
         if (length > 0) {
             number = {0, length};
-            std::size_t trailing = std::strlen(letter + 1);
-            std::memcpy(text + length, letter + 1, trailing + 1);
-            rendered = true;
-        } else {
+            for (const char* t = letter + 1; *t; ++t) text[length++] = *t;
+            text[length] = '\0';
+        } else if (!exponent_certain) {
             decimals_format(builder, count, single, letter);
         }
     } else {
+        // A spec that begins with its conversion, without flags, width or precision, as
+        // "d" or "lu" do: its digits and then the rest of the spec as it stands.
+        std::size_t at = spec[0] == 'l' ? 1 : 0;
+        char conversion = spec[at];
+        if (type.grouped && (conversion == 'd' || conversion == 'i' || conversion == 'u')) {
+            char* end = type.storage == Storage::Signed
+                            ? std::to_chars(text, text + 24, arg.integer).ptr
+                            : std::to_chars(text, text + 24, arg.uinteger).ptr;
+            length = static_cast<std::size_t>(end - text);
+            number = {0, length};
+            for (const char* t = spec + at + 1; *t; ++t) text[length++] = *t;
+            text[length] = '\0';
+        }
         builder.append("%");
         builder.append(spec);
     }
     if (!builder.fits()) return refuse(out);
-    bool spec_newline = holds(spec, '\n');
 
     // Characters, texts and short integers are passed on as rendered: a caller's text can
     // be longer than any working array.
@@ -178,24 +193,31 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     }
 
     // First rendering into the working text, which has room for the longest one.
-    if (!exponent_certain && !rendered) {
-        long length = platform::format_text(text, sizeof text, format, &arg, 1, &number);
-        if (length < 0 || static_cast<std::size_t>(length) >= sizeof text) return refuse(out);
+    if (!exponent_certain && length == 0) {
+        long formatted = platform::format_text(text, sizeof text, format, &arg, 1, &number);
+        if (formatted < 0 || static_cast<std::size_t>(formatted) >= sizeof text) return refuse(out);
+        length = static_cast<std::size_t>(formatted);
     }
 
     // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
     // or in the trailing text, is rendered anew in engineering notation.
-    if (exponent_certain || (floating && (holds(text, 'e') || holds(text, 'E')))) {
+    bool shows_exponent = exponent_certain;
+    for (std::size_t i = 0; floating && !shows_exponent && i < length; ++i)
+        shows_exponent = text[i] == 'e' || text[i] == 'E';
+    if (shows_exponent) {
         if (!engineering_notation(check.code, value, letter + 1, format, sizeof format, text,
                                   sizeof text, number))
             return refuse(out);
+        length = std::strlen(text);
     }
     // Integers and floating values get commas in the integer part of the number alone.
-    group_digits(text, sizeof text, number);
+    length = group_digits(text, length, sizeof text, number);
 
     put_label(out, label);
-    put_text(out, text);
-    if (spec_newline && !holds(text, '\n')) put_text(out, "\n");
+    // A newline in the spec ends the line; the text may hold it already.
+    bool text_newline = spec_newline && std::memchr(text, '\n', length) != nullptr;
+    if (spec_newline && !text_newline) text[length++] = '\n';
+    out.put(text, length);
     return true;
 }
 

@@ -82,21 +82,59 @@ constexpr std::int8_t kCodeCount = static_cast<std::int8_t>(sizeof kTypeCodes / 
 
 // The classes of letters that classification looks at, each as one bit.
 enum : unsigned { kC = 1, kS = 2, kDI = 4, kU = 8, kFloating = 16, kH = 32, kLL = 64 };
-constexpr unsigned letter_classes(const char* spec) {
-    unsigned seen = 0;
-    for (; *spec; ++spec) {
-        switch (*spec) {
-        case 'c': seen |= kC; break;
-        case 's': seen |= kS; break;
-        case 'd': case 'i': seen |= kDI; break;
-        case 'u': seen |= kU; break;
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': seen |= kFloating; break;
-        case 'h': seen |= kH; break;
-        case 'l': case 'L': seen |= kLL; break;
+
+constexpr bool is_floating_letter(char c) {
+    return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
+}
+
+// What one pass over a spec finds: its letter classes, whether it holds "%" or a newline,
+// its length, and where its conversion letter (its first e, E, f, F, g or G) stands
+// (at length when there is none).
+struct SpecScan {
+    unsigned classes = 0;
+    bool percent = false;
+    bool newline = false;
+    std::size_t length = 0;
+    std::size_t letter = 0;
+};
+
+constexpr SpecScan scan_spec(const char* spec) {
+    SpecScan scan;
+    bool letter_found = false;
+    for (; spec[scan.length]; ++scan.length) {
+        char c = spec[scan.length];
+        switch (c) {
+        case 'c': scan.classes |= kC; break;
+        case 's': scan.classes |= kS; break;
+        case 'd': case 'i': scan.classes |= kDI; break;
+        case 'u': scan.classes |= kU; break;
+        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
+            scan.classes |= kFloating;
+            if (!letter_found) scan.letter = scan.length;
+            letter_found = true;
+            break;
+        case 'h': scan.classes |= kH; break;
+        case 'l': case 'L': scan.classes |= kLL; break;
+        case '%': scan.percent = true; break;
+        case '\n': scan.newline = true; break;
         default: break;
         }
     }
-    return seen;
+    if (!letter_found) scan.letter = scan.length;
+    return scan;
+}
+
+// The type code of a spec's letter classes.
+constexpr std::int8_t code_of_classes(unsigned seen) {
+    if (seen & kC) return 0;
+    if (seen & kS) return 1;
+    std::int8_t code = -1;
+    if (seen & kDI) code = 4;
+    if (seen & kU) code = 5;
+    if (seen & kFloating) code = 8;
+    if (seen & kH) code = static_cast<std::int8_t>(code - 2);
+    if (seen & kLL) code = static_cast<std::int8_t>(code + (code == 8 ? 1 : 2));
+    return code;
 }
 
 }  // namespace detail
@@ -105,16 +143,7 @@ constexpr unsigned letter_classes(const char* spec) {
 // int, "u" unsigned, "eEfFgG" floating, then "h" narrows and "l"/"L" widens. Negative
 // (T_BAD or -3) for a spec that names no type. Usable in constant expressions.
 constexpr std::int8_t code_of(const char* spec) {
-    unsigned seen = detail::letter_classes(spec);
-    if (seen & detail::kC) return T_CHAR;
-    if (seen & detail::kS) return T_STR;
-    std::int8_t code = T_BAD;
-    if (seen & detail::kDI) code = T_INT;
-    if (seen & detail::kU) code = T_UINT;
-    if (seen & detail::kFloating) code = T_FLOAT;
-    if (seen & detail::kH) code = static_cast<std::int8_t>(code - 2);
-    if (seen & detail::kLL) code = static_cast<std::int8_t>(code + (code == T_FLOAT ? 1 : 2));
-    return code;
+    return detail::code_of_classes(detail::scan_spec(spec).classes);
 }
 
 namespace detail {
@@ -126,9 +155,6 @@ constexpr int kFieldMax = 39;
 constexpr std::size_t kEngineeringLead = 11;
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool is_floating_letter(char c) {
-    return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
-}
 constexpr std::size_t length_of(const char* text) {
     std::size_t n = 0;
     while (text[n]) ++n;
@@ -234,6 +260,7 @@ constexpr FormatShape shape_of(FormatView f, Argument argument) {
 struct SpecCheck {
     std::int8_t code;  // as code_of gives it
     bool usable;       // recognised, and renderable for every value of its type
+    SpecScan scan;
 };
 
 // A spec is usable when the format built from it holds one conversion that takes the
@@ -241,29 +268,26 @@ struct SpecCheck {
 // judged with the widest count of decimals, ten, and a trailing text that could reach the
 // engineering format must be plain text.
 constexpr SpecCheck check_spec(const char* spec) {
-    std::int8_t code = code_of(spec);
-    if (code < 0 || code >= kCodeCount) return {code, false};
+    SpecScan scan = scan_spec(spec);
+    std::int8_t code = code_of_classes(scan.classes);
+    if (code < 0 || code >= kCodeCount) return {code, false, scan};
     const TypeCode& type = kTypeCodes[code];
-    bool percent = false;
-    for (const char* p = spec; *p; ++p) percent = percent || *p == '%';
-    std::size_t length = length_of(spec);
-    if (type.storage == Storage::Floating && !percent) {
-        // "%.10", "l" for a double, the letter, the trailing text.
-        std::size_t built = 4 + (code == T_DOUBLE ? 1 : 0) + length_of(conversion_letter(spec));
-        return {code, built <= kFormatRoom};
+    if (type.storage == Storage::Floating && !scan.percent) {
+        // "%.10", "l" for a double, the letter and the trailing text.
+        std::size_t built = 4 + (code == T_DOUBLE ? 1 : 0) + (scan.length - scan.letter);
+        return {code, built <= kFormatRoom, scan};
     }
-    if (length + (percent ? 0 : 1) > kFormatRoom) return {code, false};
-    FormatShape shape = shape_of(FormatView{spec, !percent}, type.argument);
-    if (!shape.valid) return {code, false};
+    if (scan.length + (scan.percent ? 0 : 1) > kFormatRoom) return {code, false, scan};
+    FormatShape shape = shape_of(FormatView{spec, !scan.percent}, type.argument);
+    if (!shape.valid) return {code, false, scan};
     if (type.storage == Storage::Floating) {
         // The rendering shows an "e" (and is redone in engineering notation) always for
         // e and E, for g and G depending on the value, and whenever the literal text has
         // one; the trailing text then ends the engineering format.
         bool may_show_e = shape.literal_has_e || !(shape.letter == 'f' || shape.letter == 'F');
-        const char* trailing = conversion_letter(spec) + 1;
-        if (may_show_e && !literal_text(trailing)) return {code, false};
+        if (may_show_e && !literal_text(spec + scan.letter + 1)) return {code, false, scan};
     }
-    return {code, true};
+    return {code, true, scan};
 }
 
 // The storage and width of a variable's type, for the typed calls.
