@@ -321,7 +321,7 @@ double skip_ratio(int rounds) {
 
 int main(int argc, char** argv) {
     long values = argc > 1 ? std::atol(argv[1]) : 4000000;
-    int rounds = 21;
+    int rounds = 31;
     // vpr writes to standard output: it goes to a discarded stream, the report to stderr.
     int saved_stdout = dup(1);
     if (!std::freopen("/dev/null", "w", stdout)) return 1;

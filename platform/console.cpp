@@ -63,6 +63,11 @@ void ConsoleBuffer::put(const char* text, std::size_t length) {
     used_ += length;
 }
 
+void ConsoleBuffer::put_last(const char* text, std::size_t length) {
+    if (used_ == 0 && !locked_) return write_bytes(text, length);
+    put(text, length);
+}
+
 void ConsoleBuffer::put(const char* text) { put(text, std::strlen(text)); }
 
 void ConsoleBuffer::flush() {

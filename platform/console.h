@@ -37,6 +37,8 @@ public:
     ConsoleBuffer(const ConsoleBuffer&) = delete;
     ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
     void put(const char* text, std::size_t length) override;
+    // When nothing is held yet, the last piece goes out at once, in one piece, uncopied.
+    void put_last(const char* text, std::size_t length) override;
     void put(const char* text);
 
 private:

@@ -23,23 +23,27 @@ constexpr unsigned kFlags = 0x3f;
 constexpr unsigned kWorking = 0x1f80;
 }  // namespace
 
-ArithmeticScope::ArithmeticScope() : saved_(_mm_getcsr()), saved_environment_{} {
+ArithmeticScope::ArithmeticScope(bool active)
+    : active_(active), saved_(active ? _mm_getcsr() : 0), saved_environment_{} {
     unsigned working = (saved_ & kFlags) | kWorking;
-    if (saved_ != working) _mm_setcsr(working);
+    if (active_ && saved_ != working) _mm_setcsr(working);
 }
 
 ArithmeticScope::~ArithmeticScope() {
-    if (_mm_getcsr() != saved_) _mm_setcsr(saved_);
+    if (active_ && _mm_getcsr() != saved_) _mm_setcsr(saved_);
 }
 
 #else
 
-ArithmeticScope::ArithmeticScope() : saved_(0) {
+ArithmeticScope::ArithmeticScope(bool active) : active_(active), saved_(0) {
+    if (!active_) return;
     std::feholdexcept(&saved_environment_);
     std::fesetround(FE_TONEAREST);
 }
 
-ArithmeticScope::~ArithmeticScope() { std::fesetenv(&saved_environment_); }
+ArithmeticScope::~ArithmeticScope() {
+    if (active_) std::fesetenv(&saved_environment_);
+}
 
 #endif
 

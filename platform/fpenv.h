@@ -28,12 +28,14 @@ private:
 // library's strtod or sscanf takes a FloatingPointScope of its own.
 class ArithmeticScope {
 public:
-    ArithmeticScope();
+    // An inactive scope (for work without floating arithmetic) does nothing.
+    explicit ArithmeticScope(bool active = true);
     ~ArithmeticScope();
     ArithmeticScope(const ArithmeticScope&) = delete;
     ArithmeticScope& operator=(const ArithmeticScope&) = delete;
 
 private:
+    bool active_;
     [[maybe_unused]] unsigned saved_;  // the SSE control and status register
     [[maybe_unused]] std::fenv_t saved_environment_;  // where there is no SSE unit
 };

@@ -42,6 +42,8 @@ constexpr int kMaxField = 512;
 class TextSink {
 public:
     virtual void put(const char* text, std::size_t length) = 0;
+    // The last piece of a text; a sink may pass it on without copying it.
+    virtual void put_last(const char* text, std::size_t length) { put(text, length); }
 protected:
     ~TextSink() = default;
 };

@@ -17,7 +17,12 @@ public:
         file_ = std::tmpfile();
         dup2(fileno(file_), STDOUT_FILENO);
     }
-    ~StdoutCapture() { restore(); }
+    ~StdoutCapture() {
+        restore();
+        if (file_) std::fclose(file_);
+    }
+    StdoutCapture(const StdoutCapture&) = delete;
+    StdoutCapture& operator=(const StdoutCapture&) = delete;
     // Everything written since the capture began; ends the capture.
     std::string text() {
         restore();

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cfenv>
 #include <chrono>
 #include <clocale>
@@ -176,6 +177,53 @@ TEST(Rendering, BuildsTheFormatFromTheSpec) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(printed(c.label, c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
+}
+
+// Commas into the integer digits of a C library rendering, as the grouping puts them.
+std::string grouped(std::string text) {
+    std::size_t end = text.find('.');
+    if (end == std::string::npos) end = text.find_last_of("0123456789") + 1;
+    std::size_t start = end;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(text[start - 1]))) --start;
+    for (std::size_t p = end; p > start + 3;) {
+        p -= 3;
+        text.insert(p, ",");
+    }
+    return text;
+}
+
+// What vpr shows is the C library's rendering at the count ndp finds, with commas: for
+// fixed renderings, written from the search's own digits or by the formatter alike.
+TEST(Rendering, AgreesWithTheCLibraryOnRandomValues) {
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> decade(-12, 16), decimals(0, 9);
+    const char* percent_specs[] = {"%8.3lf", "%.2lf", "%12lf", "%lf in", "%.0lf", "%20.9lf"};
+    for (int i = 0; i < 20000; ++i) {
+        double v = unit(random) * std::pow(10.0, decade(random));
+        if (i % 3 == 0) {
+            double scale = std::pow(10.0, decimals(random));
+            v = std::round(v * scale) / scale;
+        }
+        char expected[512];
+        const char* spec = i % 2 ? "lf" : "lg";
+        int count = ndp(&v, spec);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the specs of the table above
+        std::snprintf(expected, sizeof expected, i % 2 ? "%.*f" : "%.*g", count, v);
+        if (!std::strchr(expected, 'e')) {  // exponent forms go to engineering notation
+            ASSERT_EQ(printed("", dbl(v), spec), grouped(expected)) << spec << " " << std::hexfloat << v;
+        }
+        const char* percent_spec = percent_specs[i % 6];
+        std::snprintf(expected, sizeof expected, percent_spec, v);
+#pragma GCC diagnostic pop
+        ASSERT_EQ(printed("", dbl(v), percent_spec), grouped(expected))
+            << percent_spec << " " << std::hexfloat << v;
+        float f = static_cast<float>(v);
+        count = ndp(&f, "f");
+        std::snprintf(expected, sizeof expected, "%.*f", count, static_cast<double>(f));
+        ASSERT_EQ(printed("", flt(f), "f"), grouped(expected)) << "f " << std::hexfloat << f;
+    }
 }
 
 TEST(Rendering, LongTextsAreShownWhole) {

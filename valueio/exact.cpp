@@ -133,22 +133,25 @@ int common_log_floor(double magnitude) {
 }
 
 bool decimal_exponent(double magnitude, int& exponent) {
+    if (!(magnitude >= 1e-22 && magnitude < 1e22)) return false;
     Binary b = binary_of(magnitude);
     int bits = 64 - __builtin_clzll(b.significand);
-    // floor(log2) times log10(2), then corrected by exact comparisons.
+    // floor(log2) times log10(2): the exponent or one below it.
     int estimate = ((b.exponent + bits - 1) * 78913) >> 18;
-    for (int step = 0; step < 3; ++step) {
-        int below = compare_to_power(b, estimate);
-        int above = compare_to_power(b, estimate + 1);
-        if (below == 2 || above == 2) return false;
-        if (below < 0) --estimate;
-        else if (above >= 0) ++estimate;
-        else {
-            exponent = estimate;
-            return true;
-        }
-    }
-    return false;
+    // Against the powers as doubles. 10^k for k < 0 is no double: a value above (below)
+    // the nearest double to it is above (below) it, and one equal to that double is judged
+    // exactly.
+    auto at_least = [&](int k) {
+        if (k > kMaxScale) return false;
+        if (k < -kMaxScale) return true;
+        double power = k >= 0 ? kExactPowers[k] : kInversePowers[-k];
+        if (magnitude != power || k >= 0) return magnitude >= power;
+        return compare_to_power(b, k) >= 0;
+    };
+    if (at_least(estimate + 1)) ++estimate;
+    else if (!at_least(estimate)) --estimate;
+    exponent = estimate;
+    return at_least(estimate) && !at_least(estimate + 1);
 }
 
 bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
@@ -181,26 +184,42 @@ bool nearest_double(std::uint64_t digits, int exponent, double& value) {
     return true;
 }
 
-std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals) {
-    // The digits from the last, with zeros before them up to one more than the decimals.
+std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals, bool grouped) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    // The digits from the last, two at a time, with zeros before them up to one more than
+    // the decimals.
     char reversed[48];
     char* end = reversed + sizeof reversed;
     char* first = end;
-    do {
-        *--first = static_cast<char>('0' + digits % 10);
-        digits /= 10;
-    } while (digits != 0);
+    while (digits >= 100) {
+        std::size_t pair = static_cast<std::size_t>(digits % 100) * 2;
+        digits /= 100;
+        first -= 2;
+        first[0] = kPairs[pair];
+        first[1] = kPairs[pair + 1];
+    }
+    if (digits >= 10) {
+        first -= 2;
+        first[0] = kPairs[digits * 2];
+        first[1] = kPairs[digits * 2 + 1];
+    } else {
+        *--first = static_cast<char>('0' + digits);
+    }
     std::size_t wanted = static_cast<std::size_t>(decimals) + 1;
     while (static_cast<std::size_t>(end - first) < wanted) *--first = '0';
     std::size_t integer = static_cast<std::size_t>(end - first) - static_cast<std::size_t>(decimals);
     char* p = out;
     if (negative) *p++ = '-';
-    std::memcpy(p, first, integer);
-    p += integer;
+    for (std::size_t i = 0; i < integer; ++i) {
+        if (grouped && i > 0 && (integer - i) % 3 == 0) *p++ = ',';
+        *p++ = *first++;
+    }
     if (decimals > 0) {
         *p++ = '.';
-        std::memcpy(p, first + integer, static_cast<std::size_t>(decimals));
-        p += decimals;
+        while (first < end) *p++ = *first++;
     }
     return static_cast<std::size_t>(p - out);
 }

@@ -33,8 +33,9 @@ bool rounded_digits(double magnitude, int scale, std::uint64_t& digits);
 bool nearest_double(std::uint64_t digits, int exponent, double& value);
 
 // Writes digits as a fixed rendering with the given decimals ("0.005" for 5 with 3), after
-// a minus sign when negative; returns the length. out needs 24 + decimals characters.
-std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals);
+// a minus sign when negative, with commas between groups of three integer digits when
+// grouped; returns the length. out needs 32 + decimals characters.
+std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals, bool grouped);
 
 }  // namespace valueio::detail
 

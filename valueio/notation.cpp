@@ -46,7 +46,8 @@ Real normalised(Real v, std::int16_t& exponent) {
 
 bool engineering_notation(std::int8_t code, const void* value, const char* trailing,
                           char* format, std::size_t format_room, char* text,
-                          std::size_t text_room, platform::Span& number) {
+                          std::size_t text_room, platform::Span& number, bool& grouped) {
+    grouped = false;
     bool single = code == T_FLOAT;
     double v = single ? static_cast<double>(load<float>(value)) : load<double>(value);
 
@@ -74,11 +75,15 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
             args[0] = platform::double_arg(mantissa);
         }
         // The mantissa from the digits the search found, when the trailing text is plain.
-        std::size_t trailing_length = std::strlen(trailing);
-        if (rounded.known && !holds(trailing, '%') &&
-            24 + static_cast<std::size_t>(count) + 8 + trailing_length < text_room) {
-            std::size_t length = write_fixed(text, std::signbit(args[0].real), rounded.digits, count);
+        std::size_t trailing_length = 0;
+        bool plain = true;  // no "%" in the trailing text
+        for (; trailing[trailing_length]; ++trailing_length) plain = plain && trailing[trailing_length] != '%';
+        if (rounded.known && plain &&
+            32 + static_cast<std::size_t>(count) + 8 + trailing_length < text_room) {
+            std::size_t length =
+                write_fixed(text, std::signbit(args[0].real), rounded.digits, count, true);
             number = {0, length};
+            grouped = true;
             text[length++] = ' ';
             text[length++] = 'E';
             length += static_cast<std::size_t>(
@@ -109,9 +114,13 @@ std::size_t group_digits(char* text, std::size_t length, std::size_t text_room,
                          platform::Span number) {
     // Start: three left of the number's last ".", or two left of its last digit.
     std::size_t start = number.end;
-    const char* point = nullptr;
-    for (std::size_t i = number.begin; i < number.end; ++i)
-        if (text[i] == '.') point = text + i;
+    const char* point = nullptr;  // the number's last "."
+    for (const char* at = text + number.begin; at < text + number.end;) {
+        const void* found = std::memchr(at, '.', static_cast<std::size_t>(text + number.end - at));
+        if (!found) break;
+        point = static_cast<const char*>(found);
+        at = point + 1;
+    }
     if (point) {
         start = static_cast<std::size_t>(point - text);
         if (start < number.begin + 3) return length;

@@ -14,11 +14,12 @@ namespace valueio::detail {
 // 1000 but for rounding), a space, "E" and an exponent that is a multiple of three, then
 // the trailing text; zero shows as "0 E0", infinities and NaNs as the formatter writes
 // them. The format is built in format[0..format_room). number receives the place of the
-// mantissa. Returns false when the format built with the trailing text is refused (a
-// trailing text that holds a conversion of its own); text is then no rendering.
+// mantissa; grouped tells whether its commas are in already. Returns false when the format
+// built with the trailing text is refused (a trailing text that holds a conversion of its
+// own); text is then no rendering.
 bool engineering_notation(std::int8_t code, const void* value, const char* trailing,
                           char* format, std::size_t format_room, char* text,
-                          std::size_t text_room, platform::Span& number);
+                          std::size_t text_room, platform::Span& number, bool& grouped);
 
 // Inserts "," between groups of three digits of the integer part of the number that lies
 // at number in text[0..length), counting leftward from its last "." or else from its last

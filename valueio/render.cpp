@@ -100,13 +100,56 @@ void decimals_format(TextBuilder& format, int count, bool single, const char* le
     format.append(letter);
 }
 
+// The first rendering of a "%" spec that is one fixed conversion with at most a width and
+// a precision ("%8.3lf", "%.2f"), followed by text without "%", for a finite value: the
+// digits at the precision (6 when none is given), right-aligned in the width, then the
+// commas. Returns 0 for any other spec, which the formatter then renders.
+std::size_t simple_fixed(char* text, const char* spec, double real, bool floating,
+                         platform::Span& number) {
+    if (!floating || spec[0] != '%' || !std::isfinite(real)) return 0;
+    const char* p = spec + 1;
+    int width = 0, precision = 6;
+    for (; is_digit(*p); ++p) width = width * 10 + (*p - '0');
+    if (width > kFieldMax || (p > spec + 1 && spec[1] == '0')) return 0;  // a 0 flag
+    if (*p == '.') {
+        precision = 0;
+        for (++p; is_digit(*p); ++p) precision = precision * 10 + (*p - '0');
+        if (precision > kFieldMax) return 0;
+    }
+    if (*p == 'l') ++p;
+    if (*p != 'f' && *p != 'F') return 0;
+    const char* rest = p + 1;
+    for (const char* t = rest; *t; ++t)
+        if (*t == '%') return 0;
+    char digits[kLongestNumber + 1];
+    std::size_t n = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, real, std::chars_format::fixed, precision).ptr - digits);
+    std::size_t pad = static_cast<std::size_t>(width) > n ? static_cast<std::size_t>(width) - n : 0;
+    std::memset(text, ' ', pad);
+    // The padding counts the digits alone; the commas then lengthen the text.
+    std::size_t length = pad;
+    std::size_t sign = digits[0] == '-' ? 1 : 0;
+    const char* point = static_cast<const char*>(std::memchr(digits, '.', n));
+    std::size_t integer = (point ? static_cast<std::size_t>(point - digits) : n) - sign;
+    if (sign) text[length++] = '-';
+    for (std::size_t i = 0; i < integer; ++i) {
+        if (i > 0 && (integer - i) % 3 == 0) text[length++] = ',';
+        text[length++] = digits[sign + i];
+    }
+    for (std::size_t i = sign + integer; i < n; ++i) text[length++] = digits[i];
+    number = {0, length};
+    for (; *rest; ++rest) text[length++] = *rest;
+    text[length] = '\0';
+    return length;
+}
+
 // The first rendering of a finite value from the digits that the decimals search found at
 // its count, as the formatter would write it: f in fixed notation, g when its exponent
 // keeps it in fixed notation (trailing zeros dropped). Returns 0 where it cannot.
 std::size_t first_rendering(char* text, double real, char letter, int count, const Rounded& rounded) {
     bool negative = std::signbit(real);
     if (letter == 'f' || letter == 'F')
-        return write_fixed(text, negative, rounded.digits, count);
+        return write_fixed(text, negative, rounded.digits, count, true);
     if ((letter != 'g' && letter != 'G') || rounded.digits == 0) return 0;
     int significant = count > 1 ? count : 1;
     int shown_digits = 1;
@@ -116,7 +159,7 @@ std::size_t first_rendering(char* text, double real, char letter, int count, con
     std::uint64_t digits = rounded.digits;
     int decimals = -rounded.exponent;
     for (; decimals > 0 && digits % 10 == 0; --decimals) digits /= 10;
-    return write_fixed(text, negative, digits, decimals);
+    return write_fixed(text, negative, digits, decimals, true);
 }
 
 }  // namespace
@@ -138,6 +181,8 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     char format[kEngineeringFormatRoom + 1];
     TextBuilder builder(format, kFormatRoom + 1);
     bool floating = type.storage == Storage::Floating;
+    // Floating values are worked on rounding to nearest, whatever the caller's mode.
+    platform::ArithmeticScope scope(floating);
     bool single = floating && type.width == 4;
     const char* letter = floating ? spec + check.scan.letter : nullptr;
     platform::FormatArg arg = argument_for(type, value);
@@ -145,7 +190,12 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     char text[kWorkingTextRoom + 1];
     platform::Span number{0, 0};
     std::size_t length = 0;  // of the first rendering, once made
+    bool grouped = false;    // its commas are in already
     if (percent) {
+        // "%", a width, a precision, "l", f or F, then plain text: written as the
+        // formatter writes it, without reading the format again.
+        length = simple_fixed(text, spec, arg.real, floating, number);
+        grouped = length > 0;
         builder.append(spec);
     } else if (floating) {
         // A finite value rendered with e or E always shows its exponent, so its first
@@ -156,6 +206,7 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
         int count = exponent_certain ? 10 : decimals(arg.real, single, *letter, &rounded);
         // The search's own digits are the first rendering where they give it whole.
         length = rounded.known ? first_rendering(text, arg.real, *letter, count, rounded) : 0;
+        grouped = length > 0;
         if (length > 0) {
             number = {0, length};
             for (const char* t = letter + 1; *t; ++t) text[length++] = *t;
@@ -169,16 +220,20 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
         std::size_t at = spec[0] == 'l' ? 1 : 0;
         char conversion = spec[at];
         if (type.grouped && (conversion == 'd' || conversion == 'i' || conversion == 'u')) {
-            char* end = type.storage == Storage::Signed
-                            ? std::to_chars(text, text + 24, arg.integer).ptr
-                            : std::to_chars(text, text + 24, arg.uinteger).ptr;
-            length = static_cast<std::size_t>(end - text);
+            bool negative = type.storage == Storage::Signed && arg.integer < 0;
+            unsigned long long magnitude =
+                type.storage != Storage::Signed ? arg.uinteger
+                : negative ? 0ULL - static_cast<unsigned long long>(arg.integer)
+                           : static_cast<unsigned long long>(arg.integer);
+            length = write_fixed(text, negative, magnitude, 0, true);
+            grouped = true;
             number = {0, length};
             for (const char* t = spec + at + 1; *t; ++t) text[length++] = *t;
             text[length] = '\0';
+        } else {
+            builder.append("%");
+            builder.append(spec);
         }
-        builder.append("%");
-        builder.append(spec);
     }
     if (!builder.fits()) return refuse(out);
 
@@ -201,23 +256,22 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
 
     // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
     // or in the trailing text, is rendered anew in engineering notation.
-    bool shows_exponent = exponent_certain;
-    for (std::size_t i = 0; floating && !shows_exponent && i < length; ++i)
-        shows_exponent = text[i] == 'e' || text[i] == 'E';
+    bool shows_exponent = exponent_certain ||
+                          (floating && (std::memchr(text, 'e', length) || std::memchr(text, 'E', length)));
     if (shows_exponent) {
         if (!engineering_notation(check.code, value, letter + 1, format, sizeof format, text,
-                                  sizeof text, number))
+                                  sizeof text, number, grouped))
             return refuse(out);
         length = std::strlen(text);
     }
     // Integers and floating values get commas in the integer part of the number alone.
-    length = group_digits(text, length, sizeof text, number);
+    if (!grouped) length = group_digits(text, length, sizeof text, number);
 
     put_label(out, label);
     // A newline in the spec ends the line; the text may hold it already.
     bool text_newline = spec_newline && std::memchr(text, '\n', length) != nullptr;
     if (spec_newline && !text_newline) text[length++] = '\n';
-    out.put(text, length);
+    out.put_last(text, length);
     return true;
 }
 
@@ -230,7 +284,6 @@ void refuse_output(std::int8_t code) {
 }  // namespace detail
 
 void vpr(const char* label, const void* value, const char* spec) {
-    platform::ArithmeticScope scope;
     platform::ConsoleBuffer out;
     detail::render(out, label, value, spec);
 }

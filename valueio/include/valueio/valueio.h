@@ -99,28 +99,33 @@ struct SpecScan {
 };
 
 constexpr SpecScan scan_spec(const char* spec) {
-    SpecScan scan;
-    bool letter_found = false;
-    for (; spec[scan.length]; ++scan.length) {
-        char c = spec[scan.length];
-        switch (c) {
-        case 'c': scan.classes |= kC; break;
-        case 's': scan.classes |= kS; break;
-        case 'd': case 'i': scan.classes |= kDI; break;
-        case 'u': scan.classes |= kU; break;
+    unsigned classes = 0;
+    bool percent = false, newline = false;
+    const char* letter = nullptr;
+    const char* p = spec;
+    for (; *p; ++p) {
+        switch (*p) {
+        case 'c': classes |= kC; break;
+        case 's': classes |= kS; break;
+        case 'd': case 'i': classes |= kDI; break;
+        case 'u': classes |= kU; break;
         case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
-            scan.classes |= kFloating;
-            if (!letter_found) scan.letter = scan.length;
-            letter_found = true;
+            classes |= kFloating;
+            if (!letter) letter = p;
             break;
-        case 'h': scan.classes |= kH; break;
-        case 'l': case 'L': scan.classes |= kLL; break;
-        case '%': scan.percent = true; break;
-        case '\n': scan.newline = true; break;
+        case 'h': classes |= kH; break;
+        case 'l': case 'L': classes |= kLL; break;
+        case '%': percent = true; break;
+        case '\n': newline = true; break;
         default: break;
         }
     }
-    if (!letter_found) scan.letter = scan.length;
+    SpecScan scan;
+    scan.classes = classes;
+    scan.percent = percent;
+    scan.newline = newline;
+    scan.length = static_cast<std::size_t>(p - spec);
+    scan.letter = static_cast<std::size_t>((letter ? letter : p) - spec);
     return scan;
 }
 
@@ -173,15 +178,6 @@ constexpr bool literal_text(const char* text) {
     return true;
 }
 
-// A format seen as text: the spec itself, or "%" followed by the spec.
-struct FormatView {
-    const char* spec;
-    bool lead_percent;
-    constexpr char operator[](std::size_t i) const {
-        return lead_percent ? (i == 0 ? '%' : spec[i - 1]) : spec[i];
-    }
-};
-
 // What a format holds: whether it is exactly one conversion (flags "-+ #0", width and
 // precision up to kFieldMax, length h, hh or l) taking the argument, plus literal text.
 struct FormatShape {
@@ -208,49 +204,53 @@ constexpr bool takes(char letter, char length, bool flags_sign_alt_zero, bool al
     }
 }
 
-constexpr FormatShape shape_of(FormatView f, Argument argument) {
+// The shape of the format that is the spec itself, or (lead_percent) "%" followed by it.
+constexpr FormatShape shape_of(const char* spec, bool lead_percent, Argument argument) {
     FormatShape shape;
     int conversions = 0;
-    for (std::size_t i = 0; f[i];) {
-        if (f[i] != '%') {
-            if (f[i] == 'e' || f[i] == 'E') shape.literal_has_e = true;
-            ++i;
+    const char* p = spec;
+    bool at_conversion = lead_percent;  // right after a "%"
+    while (at_conversion || *p) {
+        if (!at_conversion) {
+            char c = *p++;
+            if (c == '%') {
+                if (*p == '%') ++p;
+                else at_conversion = true;
+            } else if (c == 'e' || c == 'E') {
+                shape.literal_has_e = true;
+            }
             continue;
         }
-        ++i;
-        if (f[i] == '%') {
-            ++i;
-            continue;
-        }
+        at_conversion = false;
         bool sign_or_zero = false, alt = false;
-        for (;; ++i) {
-            char c = f[i];
+        for (;; ++p) {
+            char c = *p;
             if (c == '+' || c == ' ' || c == '0') sign_or_zero = true;
             else if (c == '#') alt = true;
             else if (c != '-') break;
         }
-        for (int width = 0; is_digit(f[i]); ++i)
-            if ((width = width * 10 + (f[i] - '0')) > kFieldMax) return shape;
-        bool precision = f[i] == '.';
+        for (int width = 0; is_digit(*p); ++p)
+            if ((width = width * 10 + (*p - '0')) > kFieldMax) return shape;
+        bool precision = *p == '.';
         if (precision) {
-            ++i;
-            for (int digits = 0; is_digit(f[i]); ++i)
-                if ((digits = digits * 10 + (f[i] - '0')) > kFieldMax) return shape;
+            ++p;
+            for (int digits = 0; is_digit(*p); ++p)
+                if ((digits = digits * 10 + (*p - '0')) > kFieldMax) return shape;
         }
         char length = 0;
-        if (f[i] == 'h') {
-            length = f[++i] == 'h' ? (++i, 'H') : 'h';
-        } else if (f[i] == 'l') {
+        if (*p == 'h') {
+            length = 'h';
+            if (*++p == 'h') ++p;
+        } else if (*p == 'l') {
             length = 'l';
-            ++i;
+            ++p;
         }
-        char letter = f[i];
-        if (!letter || !takes(letter, length == 'H' ? 'h' : length, sign_or_zero || alt, alt,
-                              precision, argument))
+        char letter = *p;
+        if (!letter || !takes(letter, length, sign_or_zero || alt, alt, precision, argument))
             return shape;
         if (++conversions > 1) return shape;
         shape.letter = letter;
-        ++i;
+        ++p;
     }
     shape.valid = conversions == 1;
     return shape;
@@ -278,7 +278,15 @@ constexpr SpecCheck check_spec(const char* spec) {
         return {code, built <= kFormatRoom, scan};
     }
     if (scan.length + (scan.percent ? 0 : 1) > kFormatRoom) return {code, false, scan};
-    FormatShape shape = shape_of(FormatView{spec, !scan.percent}, type.argument);
+    if (!scan.percent && type.storage != Storage::Floating) {
+        // "%" and a spec that begins with its letter, or "l" and its letter, as "d" or
+        // "lu": the conversion has no flags, width or precision, and the rest is text.
+        bool long_length = spec[0] == 'l';
+        char letter = spec[long_length ? 1 : 0];
+        if (letter == 'd' || letter == 'i' || letter == 'u')
+            return {code, takes(letter, long_length ? 'l' : 0, false, false, false, type.argument), scan};
+    }
+    FormatShape shape = shape_of(spec, !scan.percent, type.argument);
     if (!shape.valid) return {code, false, scan};
     if (type.storage == Storage::Floating) {
         // The rendering shows an "e" (and is redone in engineering notation) always for
