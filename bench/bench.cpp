@@ -73,43 +73,43 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"lf 1.34", false, 1.34, "lf", false, [](char* o) { return fixed(o, 1.34, 2); }},
-    {"lf 1/3", false, 1.0 / 3, "lf", false, [](char* o) { return fixed(o, 1.0 / 3, 9); }},
-    {"lf 123456.789", false, 123456.789, "lf", false,
-     [](char* o) { return with_commas(o, fixed(o, 123456.789, 3)); }},
-    {"lf 1e-9", false, 1e-9, "lf", false, [](char* o) { return fixed(o, 1e-9, 9); }},
-    {"lf 2.5e-5", false, 2.5e-5, "lf", false, [](char* o) { return fixed(o, 2.5e-5, 6); }},
-    {"lg 0.001234", false, 0.001234, "lg", false,
+    {"lf 1.34",       false, 1.34,       "lf",     false, [](char* o) { return fixed(o, 1.34, 2); }   },
+    {"lf 1/3",        false, 1.0 / 3,    "lf",     false, [](char* o) { return fixed(o, 1.0 / 3, 9); }},
+    {"lf 123456.789", false, 123456.789, "lf",     false,
+     [](char* o) { return with_commas(o, fixed(o, 123456.789, 3)); }                                  },
+    {"lf 1e-9",       false, 1e-9,       "lf",     false, [](char* o) { return fixed(o, 1e-9, 9); }   },
+    {"lf 2.5e-5",     false, 2.5e-5,     "lf",     false, [](char* o) { return fixed(o, 2.5e-5, 6); } },
+    {"lg 0.001234",   false, 0.001234,   "lg",     false,
      [](char* o) {
          return static_cast<std::size_t>(
              std::to_chars(o, o + 400, 0.001234, std::chars_format::general, 4).ptr - o);
-     }},
-    {"le 12345.678", false, 12345.678, "le", true,
+     }                                                                                                },
+    {"le 12345.678",  false, 12345.678,  "le",     true,
      [](char* o) {
          std::size_t n = fixed(o, 12.345678, 6);
          std::memcpy(o + n, " E3", 3);
          return n + 3;
-     }},
-    {"le 299792458", false, 299792458, "le", true,
+     }                                                                                                },
+    {"le 299792458",  false, 299792458,  "le",     true,
      [](char* o) {
          std::size_t n = fixed(o, 299.792458, 6);
          std::memcpy(o + n, " E6", 3);
          return n + 3;
-     }},
-    {"f 1.34f", true, 1.34, "f", false,
-     [](char* o) { return fixed(o, static_cast<double>(1.34f), 2); }},
-    {"d 12345", false, 12345, "d", false,
+     }                                                                                                },
+    {"f 1.34f",       true,  1.34,       "f",      false,
+     [](char* o) { return fixed(o, static_cast<double>(1.34f), 2); }                                  },
+    {"d 12345",       false, 12345,      "d",      false,
      [](char* o) {
          return with_commas(o, static_cast<std::size_t>(std::to_chars(o, o + 400, 12345).ptr - o));
-     }},
-    {"%8.3lf 1.34", false, 1.34, "%8.3lf", false,
+     }                                                                                                },
+    {"%8.3lf 1.34",   false, 1.34,       "%8.3lf", false,
      [](char* o) {
          std::size_t n = fixed(o + 3, 1.34, 3);
          std::memset(o, ' ', 3);
          return n + 3;
-     }},
-    {"lf 1.2345e308", false, 1.2345e308, "lf", false,
-     [](char* o) { return with_commas(o, fixed(o, 1.2345e308, 0)); }},
+     }                                                                                                },
+    {"lf 1.2345e308", false, 1.2345e308, "lf",     false,
+     [](char* o) { return with_commas(o, fixed(o, 1.2345e308, 0)); }                                  },
 };
 
 // The value as the module takes it, by the case's type.
@@ -135,8 +135,10 @@ char conversion_letter(const char* spec) { return *std::strpbrk(spec, "eEfFgG");
 
 std::chars_format format_of(char letter) {
     switch (letter) {
-    case 'e': case 'E': return std::chars_format::scientific;
-    case 'g': case 'G': return std::chars_format::general;
+    case 'e':
+    case 'E': return std::chars_format::scientific;
+    case 'g':
+    case 'G': return std::chars_format::general;
     default: return std::chars_format::fixed;
     }
 }
@@ -232,14 +234,17 @@ long differential(long count) {
         double scale = std::pow(10.0, decimals(random));
         switch (i % 8) {
         case 1:  // a few decimals, off by about the threshold
-            v = std::round(v * scale) / scale + (i & 16 ? 1 : -1) * 1e-9 * (1 + (unit(random) - 0.5) * 1e-5);
+            v = std::round(v * scale) / scale +
+                (i & 16 ? 1 : -1) * 1e-9 * (1 + (unit(random) - 0.5) * 1e-5);
             break;
         case 2: v = (unit(random) * 20 - 10) * std::pow(10.0, wide(random)); break;
-        case 3: v = std::round(v * scale) / scale; break;                      // few decimals
-        case 4: v = (std::round(v * scale * 2) + 1) / (scale * 2); break;     // ties
+        case 3: v = std::round(v * scale) / scale; break;                  // few decimals
+        case 4: v = (std::round(v * scale * 2) + 1) / (scale * 2); break;  // ties
         case 5: v = std::ldexp(1.0, static_cast<int>(unit(random) * 2100) - 1074); break;
         case 6: v = std::nextafter(std::pow(10.0, decade(random)), i & 32 ? 0.0 : 1e300); break;
-        case 7: v = std::round(v * scale) / scale + (i & 16 ? 1 : -1) * std::ldexp(1e-9, -(i & 15)); break;
+        case 7:
+            v = std::round(v * scale) / scale + (i & 16 ? 1 : -1) * std::ldexp(1e-9, -(i & 15));
+            break;
         default: break;
         }
         const char* spec = specs[i % 12];
@@ -304,8 +309,7 @@ double skip_ratio(int rounds) {
         double skip = through_pipe([&] { valueio::vin("Q", &v, "lf", 1, ""); });
         double floor = through_pipe([] {
             char block[4096];
-            while (read(STDIN_FILENO, block, sizeof block) > 0) {
-            }
+            while (read(STDIN_FILENO, block, sizeof block) > 0) {}
         });
         if (v != std::strtod(std::string(39, '7').c_str(), nullptr)) {  // its first 39 digits
             std::fprintf(stderr, "vin read %g from the long line\n", v);
@@ -344,18 +348,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::fprintf(stderr, "vpr / its floor (to_chars with the decimals known, commas or E, one fwrite):\n");
+    std::fprintf(stderr,
+                 "vpr / its floor (to_chars with the decimals known, commas or E, one fwrite):\n");
     for (const Case& c : kCases) {
         Held h = held(c);
         const void* value = h.address(c);
-        double ratio = median_ratio(
-            [&] { valueio::vpr("", value, c.spec); },
-            [&] {
-                char text[512];
-                std::size_t n = c.floor(text);
-                std::fwrite(text, 1, n, stdout);
-            },
-            rounds);
+        double ratio = median_ratio([&] { valueio::vpr("", value, c.spec); },
+                                    [&] {
+                                        char text[512];
+                                        std::size_t n = c.floor(text);
+                                        std::fwrite(text, 1, n, stdout);
+                                    },
+                                    rounds);
         report("vpr " + std::string(c.name), ratio, c.engineering ? 2.0 : 1.5);
     }
 

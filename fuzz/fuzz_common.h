@@ -48,9 +48,10 @@ public:
     Pieces(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     void text(char* out, std::size_t limit) {
         std::size_t n = 0;
-        while (at_ < size_ && data_[at_] != 0 && n + 1 < limit) out[n++] = static_cast<char>(data_[at_++]);
+        while (at_ < size_ && data_[at_] != 0 && n + 1 < limit)
+            out[n++] = static_cast<char>(data_[at_++]);
         while (at_ < size_ && data_[at_] != 0) ++at_;  // the rest of an over-long piece
-        if (at_ < size_) ++at_;                         // its NUL
+        if (at_ < size_) ++at_;                        // its NUL
         out[n] = '\0';
     }
     void bytes(void* out, std::size_t n) {

@@ -9,8 +9,13 @@ namespace {
 std::size_t width_of(std::int8_t code) {
     switch (code) {
     case valueio::T_CHAR: return 1;
-    case valueio::T_SHORT: case valueio::T_USHORT: case valueio::T_INT: case valueio::T_UINT: return 2;
-    case valueio::T_LONG: case valueio::T_ULONG: case valueio::T_FLOAT: return 4;
+    case valueio::T_SHORT:
+    case valueio::T_USHORT:
+    case valueio::T_INT:
+    case valueio::T_UINT: return 2;
+    case valueio::T_LONG:
+    case valueio::T_ULONG:
+    case valueio::T_FLOAT: return 4;
     case valueio::T_DOUBLE: return 8;
     default: return 0;
     }

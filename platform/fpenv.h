@@ -36,7 +36,7 @@ public:
 
 private:
     bool active_;
-    [[maybe_unused]] unsigned saved_;  // the SSE control and status register
+    [[maybe_unused]] unsigned saved_;                 // the SSE control and status register
     [[maybe_unused]] std::fenv_t saved_environment_;  // where there is no SSE unit
 };
 

@@ -2,11 +2,11 @@
 
 #include "platform/fpenv.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 #if VALUEIO_HAVE_FLOATING_FROM_CHARS
 #include <charconv>
@@ -20,7 +20,8 @@ namespace {
 class CLocaleScope {
 public:
     CLocaleScope() {
-        static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        static const locale_t c_locale =
+            newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
         if (c_locale) previous_ = uselocale(c_locale);
     }
     ~CLocaleScope() {

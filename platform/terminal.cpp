@@ -26,8 +26,8 @@ const char kReset[] = "\x1b[0m";
 const char kFreshLine[] = "\r\x1b[K";
 
 // Catchable signals whose default action ends the process.
-const int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
-                              SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
+const int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                              SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
                               SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGPOLL  // ends the process on Linux; BSD systems ignore SIGIO by default
                               SIGPOLL
@@ -166,7 +166,9 @@ bool begin_control() {
 }
 
 // The 16-colour text palette numbers blue as bit 0 and red as bit 2; ANSI the other way.
-unsigned ansi_colour(unsigned colour) { return (colour & 1) << 2 | (colour & 2) | (colour & 4) >> 2; }
+unsigned ansi_colour(unsigned colour) {
+    return (colour & 1) << 2 | (colour & 2) | (colour & 4) >> 2;
+}
 
 void set_colour(unsigned colour, unsigned normal_base, unsigned bright_base) {
     if (colour > 15 || !colours_enabled() || !begin_control()) return;

@@ -75,24 +75,21 @@ bool kind_taken(const Conversion& c, ArgKind& kind) {
     using L = Conversion::Length;
     switch (c.letter) {
     case 'd':
-    case 'i':
-        kind = c.length == L::Long ? ArgKind::Long : ArgKind::Int;
-        return !c.alt;
-    case 'u':
-        kind = c.length == L::Long ? ArgKind::ULong : ArgKind::UInt;
-        return !c.alt;
+    case 'i': kind = c.length == L::Long ? ArgKind::Long : ArgKind::Int; return !c.alt;
+    case 'u': kind = c.length == L::Long ? ArgKind::ULong : ArgKind::UInt; return !c.alt;
     case 'c':
         kind = ArgKind::Int;
-        return c.length == L::None && c.precision < 0 && !c.plus && !c.space && !c.alt &&
-               !c.zero;
+        return c.length == L::None && c.precision < 0 && !c.plus && !c.space && !c.alt && !c.zero;
     case 's':
         kind = ArgKind::Text;
         return c.length == L::None && !c.plus && !c.space && !c.alt && !c.zero;
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
-        kind = ArgKind::Double;
-        return c.length == L::None || c.length == L::Long;
-    default:
-        return false;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G': kind = ArgKind::Double; return c.length == L::None || c.length == L::Long;
+    default: return false;
     }
 }
 
@@ -130,8 +127,7 @@ char sign_char(const Conversion& c, bool negative) {
     return 0;
 }
 
-long put_integer(TextSink& sink, const Conversion& c, bool negative,
-                 unsigned long long magnitude) {
+long put_integer(TextSink& sink, const Conversion& c, bool negative, unsigned long long magnitude) {
     char digits[24];
     std::size_t n = 0;
     char* end = digits + sizeof digits;
@@ -205,11 +201,13 @@ std::size_t floating_body(char* body, double v, char letter, int precision, bool
     } else {
         int exponent;
         switch (letter) {
-        case 'f': case 'F':
+        case 'f':
+        case 'F':
             n = put_fixed(body, a, precision);
             if (alt) n = ensure_point(body, n);
             break;
-        case 'e': case 'E':
+        case 'e':
+        case 'E':
             n = put_scientific(body, a, precision, &exponent);
             if (alt) n = ensure_point(body, n);
             break;
@@ -251,8 +249,8 @@ long put_conversion(TextSink& sink, const Conversion& c, const FormatArg& arg) {
         long long v = arg.integer;
         if (c.length == L::Short) v = static_cast<short>(v);
         else if (c.length == L::Char) v = (v & 0xFF) >= 0x80 ? (v & 0xFF) - 0x100 : v & 0xFF;
-        unsigned long long magnitude = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
-                                             : static_cast<unsigned long long>(v);
+        unsigned long long magnitude =
+            v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
         return put_integer(sink, c, v < 0, magnitude);
     }
     case 'u': {
@@ -265,10 +263,8 @@ long put_conversion(TextSink& sink, const Conversion& c, const FormatArg& arg) {
         char ch = static_cast<char>(static_cast<unsigned char>(arg.integer));
         return put_field(sink, c, 0, 0, &ch, 1, false);
     }
-    case 's':
-        return put_text(sink, c, arg.text);
-    default:
-        return put_floating(sink, c, arg.real);
+    case 's': return put_text(sink, c, arg.text);
+    default: return put_floating(sink, c, arg.real);
     }
 }
 
@@ -330,7 +326,8 @@ long parse_format(const char* format, const FormatArg* args, std::size_t count, 
 long put_literal(TextSink& sink, const char* from, const char* to) {
     long total = 0;
     while (from < to) {
-        const char* percent = static_cast<const char*>(std::memchr(from, '%', static_cast<std::size_t>(to - from)));
+        const char* percent =
+            static_cast<const char*>(std::memchr(from, '%', static_cast<std::size_t>(to - from)));
         const char* run_end = percent ? percent + 1 : to;  // the run keeps one "%" of a pair
         sink.put(from, static_cast<std::size_t>(run_end - from));
         total += run_end - from;

@@ -28,12 +28,36 @@ struct FormatArg {
     };
 };
 
-inline FormatArg int_arg(int v) { FormatArg a{ArgKind::Int, {}}; a.integer = v; return a; }
-inline FormatArg uint_arg(unsigned v) { FormatArg a{ArgKind::UInt, {}}; a.uinteger = v; return a; }
-inline FormatArg long_arg(long v) { FormatArg a{ArgKind::Long, {}}; a.integer = v; return a; }
-inline FormatArg ulong_arg(unsigned long v) { FormatArg a{ArgKind::ULong, {}}; a.uinteger = v; return a; }
-inline FormatArg double_arg(double v) { FormatArg a{ArgKind::Double, {}}; a.real = v; return a; }
-inline FormatArg text_arg(const char* v) { FormatArg a{ArgKind::Text, {}}; a.text = v; return a; }
+inline FormatArg int_arg(int v) {
+    FormatArg a{ArgKind::Int, {}};
+    a.integer = v;
+    return a;
+}
+inline FormatArg uint_arg(unsigned v) {
+    FormatArg a{ArgKind::UInt, {}};
+    a.uinteger = v;
+    return a;
+}
+inline FormatArg long_arg(long v) {
+    FormatArg a{ArgKind::Long, {}};
+    a.integer = v;
+    return a;
+}
+inline FormatArg ulong_arg(unsigned long v) {
+    FormatArg a{ArgKind::ULong, {}};
+    a.uinteger = v;
+    return a;
+}
+inline FormatArg double_arg(double v) {
+    FormatArg a{ArgKind::Double, {}};
+    a.real = v;
+    return a;
+}
+inline FormatArg text_arg(const char* v) {
+    FormatArg a{ArgKind::Text, {}};
+    a.text = v;
+    return a;
+}
 
 // Largest width or precision a format may give; larger ones are refused.
 constexpr int kMaxField = 512;
@@ -44,6 +68,7 @@ public:
     virtual void put(const char* text, std::size_t length) = 0;
     // The last piece of a text; a sink may pass it on without copying it.
     virtual void put_last(const char* text, std::size_t length) { put(text, length); }
+
 protected:
     ~TextSink() = default;
 };

@@ -14,9 +14,9 @@ inline bool skips_allowed() {
     return allowed && std::strcmp(allowed, "1") == 0;
 }
 
-#define LACKING(what)                                   \
-    do {                                                \
-        if (skips_allowed()) GTEST_SKIP() << (what);    \
+#define LACKING(what)                                                  \
+    do {                                                               \
+        if (skips_allowed()) GTEST_SKIP() << (what);                   \
         FAIL() << (what) << " (VALUEIO_ALLOW_SKIP=1 skips this test)"; \
     } while (0)
 

@@ -27,7 +27,12 @@ const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Formatter, RendersEachConversion) {
-    struct Case { const char* format; FormatArg arg; const char* expected; };
+    struct Case {
+        const char* format;
+        FormatArg arg;
+        const char* expected;
+    };
+    // clang-format off
     const Case cases[] = {
         {"%e",      platform::double_arg(1e6),         "1.000000e+006"},
         {"%E",      platform::double_arg(1e6),         "1.000000E+006"},
@@ -82,11 +87,16 @@ TEST(Formatter, RendersEachConversion) {
         {"%.1s",    platform::text_arg("ab"),          "a"},
         {"100%% %d", platform::int_arg(3),             "100% 3"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(formatted(c.format, c.arg), c.expected) << c.format;
 }
 
 TEST(Formatter, RefusesWhatItCannotRenderExactly) {
-    struct Case { const char* format; FormatArg arg; };
+    struct Case {
+        const char* format;
+        FormatArg arg;
+    };
+    // clang-format off
     const Case cases[] = {
         {"%n",    platform::int_arg(0)},    {"%*d",  platform::int_arg(0)},
         {"%1$d",  platform::int_arg(0)},    {"%x",   platform::uint_arg(0)},
@@ -102,6 +112,7 @@ TEST(Formatter, RefusesWhatItCannotRenderExactly) {
         {"%u",    platform::int_arg(0)},    {"%f",   platform::int_arg(0)},
         {"%s",    platform::int_arg(0)},    {"%d",   platform::double_arg(0)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char out[8] = "before";
         EXPECT_EQ(platform::format_text(out, sizeof out, c.format, &c.arg, 1), -1) << c.format;
@@ -126,8 +137,8 @@ std::string widened_exponent(std::string text) {
 }
 
 TEST(Formatter, AgreesWithTheCLibraryOnRandomDoubles) {
-    const char* formats[] = {"%e", "%.3e", "%.0e", "%f", "%.10f", "%g", "%.3g", "%.17g",
-                             "%#g", "%G", "%+.0e", "%#.0f", "%.1g"};
+    const char* formats[] = {"%e",    "%.3e", "%.0e", "%f",    "%.10f", "%g",  "%.3g",
+                             "%.17g", "%#g",  "%G",   "%+.0e", "%#.0f", "%.1g"};
     std::mt19937_64 random(20261222);
     std::uniform_int_distribution<int> decade(-320, 308);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
@@ -154,13 +165,19 @@ TEST(Formatter, AgreesWithTheCLibraryOnRandomDoubles) {
         std::snprintf(expected, sizeof expected, format, v);
 #pragma GCC diagnostic pop
         long n = platform::format_floating(direct, sizeof direct, v, letter, precision);
-        ASSERT_EQ(std::string(direct, n < 0 ? 0 : static_cast<std::size_t>(n)), widened_exponent(expected))
+        ASSERT_EQ(std::string(direct, n < 0 ? 0 : static_cast<std::size_t>(n)),
+                  widened_exponent(expected))
             << format << " with " << expected;
     }
 }
 
 TEST(NumberScan, ReadsTheLongestNumberAtTheStart) {
-    struct Case { const char* text; bool ok; double value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    // clang-format off
     const Case cases[] = {
         {"2.5",      true,  2.5},     {"  \t2.5",  true,  2.5},
         {"3in",      true,  3},       {"1,5",      true,  1},
@@ -179,6 +196,7 @@ TEST(NumberScan, ReadsTheLongestNumberAtTheStart) {
         {"--2",      false, 0},       {"+-2",      false, 0},
         {"- 2",      false, 0},       {"e5",       false, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         double v = -7;
         EXPECT_EQ(platform::scan(c.text, "%lf", v), c.ok) << c.text;
@@ -206,7 +224,8 @@ TEST(NumberScan, TakesOnlyItsOwnConversions) {
     // A conversion of another type, or one that is not a plain numeric conversion, never
     // reaches the C library.
     const char* wrong_for_double[] = {"%f", "%lx", "%ld", "%s", "%lf%n", "%5lf", "%Lf", "lf", ""};
-    for (const char* conversion : wrong_for_double) EXPECT_FALSE(platform::scan("1", conversion, d)) << conversion;
+    for (const char* conversion : wrong_for_double)
+        EXPECT_FALSE(platform::scan("1", conversion, d)) << conversion;
     EXPECT_FALSE(platform::scan("1", "%lf", f));
     EXPECT_FALSE(platform::scan("1", "%d", n));
     EXPECT_FALSE(platform::scan("1", "%lld", u));
@@ -217,7 +236,12 @@ TEST(NumberScan, TakesOnlyItsOwnConversions) {
 }
 
 TEST(NumberScan, ReadsBackWhatTheFormatterWrites) {
-    struct Case { const char* text; bool ok; double value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    // clang-format off
     const Case cases[] = {
         {"1.34",        true,  1.34},    {"-0.000",  true,  0},
         {"1.0e+003",    true,  1000},    {"inf",     true,  kInf},
@@ -225,6 +249,7 @@ TEST(NumberScan, ReadsBackWhatTheFormatterWrites) {
         {"4.9e-324",    true,  5e-324},  {"1.34 ",   false, 0},
         {"",            false, 0},       {"x",       false, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         double v = 0;
         EXPECT_EQ(platform::read_back(c.text, c.text + std::strlen(c.text), v), c.ok) << c.text;

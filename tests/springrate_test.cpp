@@ -64,7 +64,8 @@ int run_on(int in, int out, int err, const char* argument = nullptr) {
 // Runs the program with the answers on standard input and both outputs in files.
 PipedRun run_piped(const std::string& answers, const char* argument = nullptr) {
     int in = temporary_file(), out = temporary_file(), err = temporary_file();
-    if (write(in, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) std::abort();
+    if (write(in, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size()))
+        std::abort();
     lseek(in, 0, SEEK_SET);
     int status = run_on(in, out, err, argument);
     PipedRun run{read_all(out), read_all(err), status};
@@ -74,10 +75,16 @@ PipedRun run_piped(const std::string& answers, const char* argument = nullptr) {
     return run;
 }
 
-std::string result_line(const char* k) { return std::string("\nSpring constant = ") + k + " lb/in\n"; }
+std::string result_line(const char* k) {
+    return std::string("\nSpring constant = ") + k + " lb/in\n";
+}
 
 TEST(Program, PrintsTheSpringConstantForTheAnswers) {
-    struct Case { const char* answers; const char* k; };
+    struct Case {
+        const char* answers;
+        const char* k;
+    };
+    // clang-format off
     const Case cases[] = {
         {"\n\n\n",              "105.398"},
         {"",                    "105.398"},       // end of input keeps every default
@@ -94,6 +101,7 @@ TEST(Program, PrintsTheSpringConstantForTheAnswers) {
         // A long line is one answer: its first 39 characters count, the rest is dropped.
         {"2                                      7\n0.25\n3\n", "107.843"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         PipedRun run = run_piped(c.answers);
         EXPECT_EQ(run.out, kAllPrompts + result_line(c.k)) << c.answers;
@@ -103,7 +111,12 @@ TEST(Program, PrintsTheSpringConstantForTheAnswers) {
 }
 
 TEST(Program, EndsAtTheStepThatHasNoValue) {
-    struct Case { const char* answers; std::string prompts; const char* error; };
+    struct Case {
+        const char* answers;
+        std::string prompts;
+        const char* error;
+    };
+    // clang-format off
     const Case cases[] = {
         {"1\n0\n1\n",   kAllPrompts,         "divide by 0"},  // L / d with d = 0
         {"1\n0\n0\n",   kAllPrompts,         "invalid"},      // 0 / 0
@@ -115,6 +128,7 @@ TEST(Program, EndsAtTheStepThatHasNoValue) {
         {"nan\n",       kBanner + kPrompt1,  "invalid"},
         {"1\n1\nnan\n", kAllPrompts,         "invalid"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         PipedRun run = run_piped(c.answers);
         EXPECT_EQ(run.out, c.prompts) << c.answers;
@@ -175,8 +189,7 @@ public:
     }
     // Reads to the end of the output and returns the exit status (128 + signal).
     int finish() {
-        while (read_some()) {
-        }
+        while (read_some()) {}
         int wait_status = 0;
         waitpid(child_, &wait_status, 0);
         child_ = -1;
@@ -186,7 +199,8 @@ public:
 
 private:
     bool ends_with(const std::string& s) const {
-        return screen_.size() >= s.size() && screen_.compare(screen_.size() - s.size(), s.size(), s) == 0;
+        return screen_.size() >= s.size() &&
+               screen_.compare(screen_.size() - s.size(), s.size(), s) == 0;
     }
     bool read_some() {
         pollfd p{master_, POLLIN, 0};
@@ -216,9 +230,8 @@ TEST(Program, SetsUpTheScreenAndResetsTheAttributesAtTheEnd) {
     ASSERT_TRUE(run.wait_for("Compressed length of spring [1.1 in] ? ")) << run.screen();
     run.type("\n");
     EXPECT_EQ(run.finish(), 0);
-    EXPECT_EQ(run.screen(), kScreenSetup +
-                                "Tolvenbrik's SPRING CONSTANT CALCULATION\r\n\r\n" + kPrompt1 +
-                                "\r\n" + kPrompt2 + "\r\n" + kPrompt3 +
+    EXPECT_EQ(run.screen(), kScreenSetup + "Tolvenbrik's SPRING CONSTANT CALCULATION\r\n\r\n" +
+                                kPrompt1 + "\r\n" + kPrompt2 + "\r\n" + kPrompt3 +
                                 "\r\n\r\nSpring constant = 105.398 lb/in\r\n" + kReset);
 }
 
@@ -246,9 +259,9 @@ TEST(Program, AnswersHelpAndVersionWithoutTouchingTheScreen) {
     EXPECT_EQ(version.status, 0);
     PipedRun help = run_piped("", "--help");
     EXPECT_EQ(help.out.rfind("Usage: springrate [--help | --version]\n", 0), 0u) << help.out;
-    for (const char* named : {"Outside diameter of spring [1.34 in]", "Wire diameter [0.157 in]",
-                              "Compressed length of spring [1.1 in]", "Exit status:", "TERM",
-                              "NO_COLOR"})
+    for (const char* named :
+         {"Outside diameter of spring [1.34 in]", "Wire diameter [0.157 in]",
+          "Compressed length of spring [1.1 in]", "Exit status:", "TERM", "NO_COLOR"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named;
     EXPECT_EQ(help.status, 0);
     // Other arguments are ignored: the run is the usual one.

@@ -120,10 +120,10 @@ public:
     explicit TerminalSession(Kind kind = kProgram) {
         static int counter = 0;
         socket_ = "springrate-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        std::string command =
-            kind == kProgram
-                ? "unset NO_COLOR; trap : INT; \"$0\"; s=$?; echo \"after $s\"; read _; sleep 0.2 & exit $s"
-                : "unset NO_COLOR; PS1='$ ' exec bash --norc --noprofile -i";
+        std::string command = kind == kProgram
+                                  ? "unset NO_COLOR; trap : INT; \"$0\"; s=$?; echo \"after $s\"; "
+                                    "read _; sleep 0.2 & exit $s"
+                                  : "unset NO_COLOR; PS1='$ ' exec bash --norc --noprofile -i";
         tmux({"new-session", "-d", "-x", "80", "-y", "25", "-s", "main", "sh", "-c", command,
               SPRINGRATE_PATH});
         tmux({"set-option", "-g", "remain-on-exit", "on"});
@@ -201,7 +201,9 @@ protected:
         for (std::size_t i = 0; i < 3; ++i) {
             ASSERT_TRUE(t.wait_until([&](const Screen& s) {
                 return row_text(s, 2 + i).rfind(kPrompts[i], 0) == 0;
-            })) << "no prompt " << i + 1 << "\n" << describe(t.last());
+            })) << "no prompt "
+                << i + 1 << "\n"
+                << describe(t.last());
             if (!answers[i].empty()) t.typed(answers[i]);
             t.keys("Enter");
         }
@@ -213,7 +215,8 @@ protected:
                 if (s[r][c].ch != ' ') {
                     EXPECT_TRUE(dialogue_colours(s[r][c]))
                         << "row " << r << " column " << c << " '" << s[r][c].ch << "' is "
-                        << s[r][c].fg << " on " << s[r][c].bg << "\n" << describe(s);
+                        << s[r][c].fg << " on " << s[r][c].bg << "\n"
+                        << describe(s);
                 }
     }
     void expect_default_colours(const Screen& s, std::size_t row) {
@@ -242,20 +245,26 @@ TEST_F(Terminal, ShowsTheDialogueYellowOnGreenAndRestoresTheColours) {
 }
 
 TEST_F(Terminal, TypedAnswersLandOnTheirPromptLines) {
-    struct Case { std::vector<std::string> answers; const char* k; };
+    struct Case {
+        std::vector<std::string> answers;
+        const char* k;
+    };
+    // clang-format off
     const Case cases[] = {
         {{"2", "0.25", "3"},      "107.843"},
         {{"0.25", "0.2", "1"},    "5.91127e+006"},
         {{"1.34", "0.157", "0.2"}, "-1312.51"},
         {{"x", " 0.25in", ""},    "1702.56"},  // junk keeps the default; text after a number
     };
+    // clang-format on
     for (const Case& c : cases) {
         TerminalSession t;
         answer(t, c.answers);
         ASSERT_TRUE(t.wait_for_row(7, "after 0")) << describe(t.last());
         const Screen& s = t.last();
         for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(row_text(s, 2 + i), c.answers[i].empty() ? kPrompts[i] : kPrompts[i] + " " + c.answers[i]);
+            EXPECT_EQ(row_text(s, 2 + i),
+                      c.answers[i].empty() ? kPrompts[i] : kPrompts[i] + " " + c.answers[i]);
         EXPECT_EQ(row_text(s, 6), std::string("Spring constant = ") + c.k + " lb/in");
         expect_dialogue_colours(s, 7);
     }
@@ -284,8 +293,9 @@ TEST_F(Terminal, CtrlCAtAPromptEndsTheRunWithTheColoursReset) {
         bool dialogue = c < echoed.size() - std::string("after 130").size();
         EXPECT_TRUE(dialogue ? dialogue_colours(s[2][c]) || s[2][c].ch == ' '
                              : s[2][c].fg == "default" && s[2][c].bg == "default")
-            << "column " << c << " '" << s[2][c].ch << "' is " << s[2][c].fg << " on "
-            << s[2][c].bg << "\n" << describe(s);
+            << "column " << c << " '" << s[2][c].ch << "' is " << s[2][c].fg << " on " << s[2][c].bg
+            << "\n"
+            << describe(s);
     }
     expect_dialogue_colours(s, 2);
     EXPECT_EQ(t.exit_status(), "130");
@@ -295,9 +305,10 @@ TEST_F(Terminal, CtrlCAtAPromptEndsTheRunWithTheColoursReset) {
 ::testing::AssertionResult row_in_dialogue_colours(const Screen& s, std::size_t row) {
     for (std::size_t c = 0; c < s[row].size(); ++c)
         if (s[row][c].ch != ' ' && !dialogue_colours(s[row][c]))
-            return ::testing::AssertionFailure() << "row " << row << " column " << c << " '" << s[row][c].ch
-                                                 << "' is " << s[row][c].fg << " on " << s[row][c].bg << "\n"
-                                                 << describe(s);
+            return ::testing::AssertionFailure()
+                   << "row " << row << " column " << c << " '" << s[row][c].ch << "' is "
+                   << s[row][c].fg << " on " << s[row][c].bg << "\n"
+                   << describe(s);
     return ::testing::AssertionSuccess();
 }
 

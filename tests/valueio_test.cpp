@@ -44,14 +44,47 @@ struct Value {
     bool is_text = false;
     const void* address() const { return is_text ? static_cast<const void*>(text) : this; }
 };
-Value chr(char v) { Value x; x.character = v; return x; }
-Value txt(const char* v) { Value x; x.text = v; x.is_text = true; return x; }
-Value i16(std::int16_t v) { Value x; x.int16 = v; return x; }
-Value u16(std::uint16_t v) { Value x; x.uint16 = v; return x; }
-Value i32(std::int32_t v) { Value x; x.int32 = v; return x; }
-Value u32(std::uint32_t v) { Value x; x.uint32 = v; return x; }
-Value flt(float v) { Value x; x.single = v; return x; }
-Value dbl(double v) { Value x; x.real = v; return x; }
+Value chr(char v) {
+    Value x;
+    x.character = v;
+    return x;
+}
+Value txt(const char* v) {
+    Value x;
+    x.text = v;
+    x.is_text = true;
+    return x;
+}
+Value i16(std::int16_t v) {
+    Value x;
+    x.int16 = v;
+    return x;
+}
+Value u16(std::uint16_t v) {
+    Value x;
+    x.uint16 = v;
+    return x;
+}
+Value i32(std::int32_t v) {
+    Value x;
+    x.int32 = v;
+    return x;
+}
+Value u32(std::uint32_t v) {
+    Value x;
+    x.uint32 = v;
+    return x;
+}
+Value flt(float v) {
+    Value x;
+    x.single = v;
+    return x;
+}
+Value dbl(double v) {
+    Value x;
+    x.real = v;
+    return x;
+}
 
 std::string printed(const char* label, const Value& value, const char* spec) {
     StdoutCapture capture;
@@ -60,7 +93,11 @@ std::string printed(const char* label, const Value& value, const char* spec) {
 }
 
 TEST(Classification, FollowsTheLettersOfTheSpec) {
-    struct Case { const char* spec; int code; };
+    struct Case {
+        const char* spec;
+        int code;
+    };
+    // clang-format off
     const Case cases[] = {
         {"c", 0},    {"lc", 0},   {"hc", 0},    {"s", 1},     {"hs", 1},   {"ls", 1},
         {"d", 4},    {"i", 4},    {"u", 5},     {"hd", 2},    {"hi", 2},   {"hu", 3},
@@ -73,12 +110,20 @@ TEST(Classification, FollowsTheLettersOfTheSpec) {
         {"l", 1},    {"L", 1},    {"lx", 1},    // -1 + 2, without a message
         {"lf secs", 0}, {"d units", 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         StdoutCapture capture;
         EXPECT_EQ(cf(c.spec), c.code) << c.spec;
         EXPECT_EQ(capture.text(), "") << c.spec;
     }
-    const Case unknown[] = {{"x", -1}, {"%", -1}, {"hl", -1}, {"", -1}, {"h", -3}, {"hx", -3}};
+    const Case unknown[] = {
+        {"x",  -1},
+        {"%",  -1},
+        {"hl", -1},
+        {"",   -1},
+        {"h",  -3},
+        {"hx", -3}
+    };
     for (const Case& c : unknown) {
         StdoutCapture capture;
         EXPECT_EQ(cf(c.spec), c.code) << c.spec;
@@ -87,7 +132,12 @@ TEST(Classification, FollowsTheLettersOfTheSpec) {
 }
 
 TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
-    struct Case { Value value; const char* spec; int count; };
+    struct Case {
+        Value value;
+        const char* spec;
+        int count;
+    };
+    // clang-format off
     const Case cases[] = {
         {dbl(1.34),         "lf", 2},
         {dbl(0.157),        "le", 2},
@@ -103,6 +153,7 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {dbl(std::nan("")), "lg", 0},
         {dbl(1.5),          "d",  0},   // not a floating spec
     };
+    // clang-format on
     for (const Case& c : cases) {
         StdoutCapture capture;
         EXPECT_EQ(ndp(c.value.address(), c.spec), c.count) << c.spec << " " << c.value.real;
@@ -141,7 +192,13 @@ TEST(DecimalsSearch, AgreesWithThePlainSearchOnRandomValues) {
 }
 
 TEST(Rendering, BuildsTheFormatFromTheSpec) {
-    struct Case { const char* label; Value value; const char* spec; const char* expected; };
+    struct Case {
+        const char* label;
+        Value value;
+        const char* spec;
+        const char* expected;
+    };
+    // clang-format off
     const Case cases[] = {
         {"",     dbl(1.34),       "lf",      "1.34"},
         {"",     dbl(0.157),      "lf",      "0.157"},
@@ -175,6 +232,7 @@ TEST(Rendering, BuildsTheFormatFromTheSpec) {
         {"",     txt("steel"),    "%.3s",    "ste"},
         {"Name", txt("steel"),    "-7s|",    "Name = steel  |"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(printed(c.label, c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
 }
@@ -212,7 +270,8 @@ TEST(Rendering, AgreesWithTheCLibraryOnRandomValues) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the specs of the table above
         std::snprintf(expected, sizeof expected, i % 2 ? "%.*f" : "%.*g", count, v);
         if (!std::strchr(expected, 'e')) {  // exponent forms go to engineering notation
-            ASSERT_EQ(printed("", dbl(v), spec), grouped(expected)) << spec << " " << std::hexfloat << v;
+            ASSERT_EQ(printed("", dbl(v), spec), grouped(expected))
+                << spec << " " << std::hexfloat << v;
         }
         const char* percent_spec = percent_specs[i % 6];
         std::snprintf(expected, sizeof expected, percent_spec, v);
@@ -238,7 +297,12 @@ TEST(Rendering, LongTextsAreShownWhole) {
 }
 
 TEST(EngineeringNotation, ShowsAMantissaAndAMultipleOfThree) {
-    struct Case { Value value; const char* spec; const char* expected; };
+    struct Case {
+        Value value;
+        const char* spec;
+        const char* expected;
+    };
+    // clang-format off
     const Case cases[] = {
         {dbl(12345.678),    "le",      "12.345678 E3"},
         {flt(12345.678f),   "e",       "12.345677 E3"},   // single-precision mantissa
@@ -270,12 +334,18 @@ TEST(EngineeringNotation, ShowsAMantissaAndAMultipleOfThree) {
         // A trailing text that holds a conversion of its own cannot reach a format.
         {dbl(1.34),         "mE=%lf",  "vpr ERROR\n"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(printed("", c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
 }
 
 TEST(DigitGrouping, PutsCommasBetweenGroupsOfThreeIntegerDigits) {
-    struct Case { const char* spec; Value value; const char* expected; };
+    struct Case {
+        const char* spec;
+        Value value;
+        const char* expected;
+    };
+    // clang-format off
     const Case cases[] = {
         {"d",          i16(12345),       "12,345"},
         {"d",          i16(-32768),      "-32,768"},
@@ -301,12 +371,18 @@ TEST(DigitGrouping, PutsCommasBetweenGroupsOfThreeIntegerDigits) {
         {"v1 %d",      i16(12345),       "v1 12,345"},    // nor the text before the number
         {"lf",         dbl(kInf),        "inf"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(printed("", c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
 }
 
 TEST(Rendering, RefusesSpecsItCannotRenderSafely) {
-    struct Case { Value value; const char* spec; const char* expected; };
+    struct Case {
+        Value value;
+        const char* spec;
+        const char* expected;
+    };
+    // clang-format off
     const Case cases[] = {
         {dbl(1), "x",              "cf ERROR\nvpr ERROR\n"},
         {dbl(1), "h",              "cf ERROR\nvpr ERROR\n"},
@@ -330,6 +406,7 @@ TEST(Rendering, RefusesSpecsItCannotRenderSafely) {
         {i16(1), "%d and 16 more.", "vpr ERROR\n"},  // a format longer than 19 characters
         {dbl(1), "lf and some more", "vpr ERROR\n"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(printed("label", c.value, c.spec), c.expected) << "spec \"" << c.spec << "\"";
     EXPECT_EQ(printed("", i16(7), "%39d"), std::string(38, ' ') + "7");
@@ -356,7 +433,11 @@ Asked<T> ask(const char* prompt, const char* spec, double def, const char* unit,
 }
 
 TEST(PromptedInput, ShowsTheDefaultAndReadsADouble) {
-    struct Case { const char* input; double stored; };
+    struct Case {
+        const char* input;
+        double stored;
+    };
+    // clang-format off
     const Case cases[] = {
         {"\n",                    1.34},
         {"",                      1.34},   // end of input
@@ -372,12 +453,16 @@ TEST(PromptedInput, ShowsTheDefaultAndReadsADouble) {
         // Only the first 39 characters count: the 7 is the 40th.
         {"                                       7\n", 1.34},
     };
+    // clang-format on
     for (const Case& c : cases) {
         auto r = ask<double>("Outside diameter of spring", "lf", 1.34, "in", c.input);
         EXPECT_EQ(r.output, "Outside diameter of spring [1.34 in] ? ") << c.input;
         EXPECT_EQ(r.value, c.stored) << c.input;
     }
-    auto nul = ask<double>("Q", "lf", 1.34, "in", std::string("\0" "2.5\n", 5));
+    auto nul = ask<double>("Q", "lf", 1.34, "in",
+                           std::string("\0"
+                                       "2.5\n",
+                                       5));
     EXPECT_EQ(nul.value, 1.34);  // binary junk is an unreadable answer
 }
 
@@ -420,16 +505,28 @@ TEST(PromptedInput, ConvertsTheDefaultAndTheAnswerByTypeCode) {
     EXPECT_EQ(ask<char>("Letter", "c", 65, "", "\n").value, 'A');
     EXPECT_EQ(ask<char>("Letter", "c", 65, "", " x\n").value, ' ');
     EXPECT_EQ(ask<float>("F", "g", 0.1, "", "\n").value, 0.1f);
-    EXPECT_EQ(ask<float>("F", "g", 0.1, "", "1e39\n").value, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(ask<float>("F", "g", 0.1, "", "1e39\n").value,
+              std::numeric_limits<float>::infinity());
     EXPECT_EQ(ask<double>("D", "Lf", 1, "", "2.5\n").value, 2.5);
     EXPECT_EQ(ask<double>("D", "lf", 1, "100%", "\n").output, "D [1 100%] ? ");
     EXPECT_EQ(ask<double>("D", "lf\n", 1, "in", "\n").output, "D [1\n in] ? ");
 }
 
 TEST(PromptedInput, WritesOnlyTheDestinationsWidth) {
-    struct Case { const char* spec; std::size_t width; };
-    const Case cases[] = {{"c", 1}, {"hd", 2}, {"d", 2}, {"u", 2}, {"ld", 4}, {"lu", 4},
-                          {"f", 4}, {"lf", 8}};
+    struct Case {
+        const char* spec;
+        std::size_t width;
+    };
+    const Case cases[] = {
+        {"c",  1},
+        {"hd", 2},
+        {"d",  2},
+        {"u",  2},
+        {"ld", 4},
+        {"lu", 4},
+        {"f",  4},
+        {"lf", 8}
+    };
     for (const Case& c : cases) {
         unsigned char bytes[16];
         std::memset(bytes, 0xAA, sizeof bytes);
@@ -443,7 +540,11 @@ TEST(PromptedInput, WritesOnlyTheDestinationsWidth) {
 }
 
 TEST(PromptedInput, TextsKeepTheirDefaultUnlessAnswered) {
-    struct Case { const char* input; const char* stored; };
+    struct Case {
+        const char* input;
+        const char* stored;
+    };
+    // clang-format off
     const Case cases[] = {
         {"\n",       "steel"},
         {"",         "steel"},
@@ -451,6 +552,7 @@ TEST(PromptedInput, TextsKeepTheirDefaultUnlessAnswered) {
         {"brass\n",  "brass"},
         {"0123456789012345678901234567890123456789xyz\n", "012345678901234567890123456789012345678"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char text[40] = "steel";
         feed_stdin(c.input);
@@ -465,7 +567,11 @@ TEST(PromptedInput, TextsKeepTheirDefaultUnlessAnswered) {
 // the widest count of decimals, and a trailing text that could reach the engineering
 // format is judged whether or not this value's rendering shows an exponent.
 TEST(Rendering, AcceptsOrRefusesASpecWhateverTheValue) {
-    struct Case { const char* spec; bool usable; };
+    struct Case {
+        const char* spec;
+        bool usable;
+    };
+    // clang-format off
     const Case cases[] = {
         {"lf",                true},
         {"lg kN/mm2 at 2",    true},   // 13 characters after the letter: room for ten decimals
@@ -479,21 +585,23 @@ TEST(Rendering, AcceptsOrRefusesASpecWhateverTheValue) {
         {"e=%lf",             false},  // the literal "e" always starts engineering notation
         {"E%lf",              false},
     };
+    // clang-format on
     const double values[] = {2, 123.45678901, 1234567.891234, 1e20, 1e-300, 0, kInf, std::nan("")};
     for (const Case& c : cases) {
         for (double v : values) {
             Value value = code_of(c.spec) == T_FLOAT ? flt(static_cast<float>(v)) : dbl(v);
             std::string shown = printed("", value, c.spec);
-            EXPECT_EQ(shown == "vpr ERROR\n", !c.usable) << "spec \"" << c.spec << "\" value " << v
-                                                         << " shows " << shown;
+            EXPECT_EQ(shown == "vpr ERROR\n", !c.usable)
+                << "spec \"" << c.spec << "\" value " << v << " shows " << shown;
         }
     }
 }
 
 // vin checks the spec as vpr does: what vpr refuses is refused before anything is read.
 TEST(PromptedInput, RefusesWhatRenderingRefuses) {
-    const char* specs[] = {"%lf%n", "%*lf", "%40lf", "%Lf", "%1$lf", "lf%n", "%lf%d",
-                           "lf psi", "lf inches", "lg kN/mm2 at 200", "ls", "hf"};
+    const char* specs[] = {"%lf%n", "%*lf",  "%40lf",  "%Lf",       "%1$lf",
+                           "lf%n",  "%lf%d", "lf psi", "lf inches", "lg kN/mm2 at 200",
+                           "ls",    "hf"};
     for (const char* spec : specs) {
         feed_stdin("5\n");
         unsigned char dest[48];
@@ -530,6 +638,7 @@ void expect_read_as_sscanf(const char* spec, const char* conversion, const char*
 }
 
 TEST(PromptedInput, ReadsAnswersAsTheCLibraryDoes) {
+    // clang-format off
     const char* lines[] = {
         "0x1p3", "0x10", "0X1.8P1", "-0x.8", "0x", "0xg", "0x1p", "  0x1P-2",    // hexadecimal
         "inf", "-INF", "infinity", "infinit", "in", "nan", "NaN(12)", "nanx", "nan(",
@@ -542,6 +651,7 @@ TEST(PromptedInput, ReadsAnswersAsTheCLibraryDoes) {
         "18446744073709551615", "18446744073709551616", "-18446744073709551616",
         "", "x", "3in", "1,5",
     };
+    // clang-format on
     for (const char* line : lines) {
         expect_read_as_sscanf<std::int16_t, short>("hd", "%hd", line);
         expect_read_as_sscanf<std::uint16_t, unsigned short>("hu", "%hu", line);
@@ -559,7 +669,11 @@ TEST(PromptedInput, ReadsAnswersAsTheCLibraryDoes) {
 
 // The caller's rounding mode, exception flags and traps do not reach the module's texts.
 TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
-    struct Case { Value value; const char* spec; };
+    struct Case {
+        Value value;
+        const char* spec;
+    };
+    // clang-format off
     const Case cases[] = {
         {flt(1.34f), "f"},        {dbl(1e3), "le"},        {dbl(1.0 / 3), "lf"},
         {dbl(0.1), "lg"},         {dbl(12345.678), "le"},  {flt(12345.678f), "e"},
@@ -568,6 +682,7 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
         {dbl(5e-324), "le"},      {dbl(1.2345e308), "lf"}, {dbl(-0.00042), "lE"},
         {dbl(kInf), "le"},        {dbl(std::nan("")), "lg"}, {dbl(1.34), "%8.3lf"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string nearest = printed("", c.value, c.spec);
         int count = ndp(c.value.address(), c.spec);
@@ -688,7 +803,8 @@ TEST(Locale, ADecimalCommaLocaleChangesNothing) {
             found = name;
             break;
         }
-    if (!found) LACKING("no locale with a decimal comma is installed (make test generates de_DE.UTF-8)");
+    if (!found)
+        LACKING("no locale with a decimal comma is installed (make test generates de_DE.UTF-8)");
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(printed("", dbl(1.34), "lf"), "1.34");
     EXPECT_EQ(printed("", dbl(123456.789), "%.2lf"), "123,456.79");
@@ -745,14 +861,15 @@ TEST(TypedCalls, ReadAndShowEachTypeLikeTheUntypedCalls) {
     EXPECT_EQ(u32v, 70000u);
     EXPECT_EQ(f, 0.1f);
     EXPECT_EQ(d, 2.5);
-    EXPECT_EQ(typed_output("", [&] {
-                  vpr("c", c, "c\n");
-                  vpr("t", text, "s\n");
-                  vpr("i", i16v, "d\n");
-                  vpr("l", i32v, "ld\n");
-                  vpr("d", d, "lf\n");
-                  vpr("e", 12345.678, "le\n");
-              }),
+    EXPECT_EQ(typed_output("",
+                           [&] {
+                               vpr("c", c, "c\n");
+                               vpr("t", text, "s\n");
+                               vpr("i", i16v, "d\n");
+                               vpr("l", i32v, "ld\n");
+                               vpr("d", d, "lf\n");
+                               vpr("e", 12345.678, "le\n");
+                           }),
               "c = x\nt = brass\ni = -5\nl = -70,000\nd = 2.5\ne = 12.345678 E3\n");
 }
 
@@ -763,7 +880,12 @@ TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
     float f = 42;
     char text[40] = "steel";
     char c = 'q';
-    struct Case { const char* what; std::function<void()> call; const char* expected; };
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* expected;
+    };
+    // clang-format off
     const Case cases[] = {
         {"int32 d",   [&] { vin("N", i32v, "d", 1, ""); },     "N [VIN ERROR\n"},
         {"int16 ld",  [&] { vin("N", i16v, "ld", 1, ""); },    "N [VIN ERROR\n"},
@@ -776,6 +898,7 @@ TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
         {"vpr text",  [&] { vpr("n", text, "lf"); },           "vpr ERROR\n"},
         {"vpr x",     [&] { vpr("n", d, "x"); },               "cf ERROR\nvpr ERROR\n"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(typed_output("9\n", c.call), c.expected) << c.what;
     EXPECT_EQ(i32v, 42);
     EXPECT_EQ(i16v, 42);
@@ -784,10 +907,11 @@ TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
     EXPECT_STREQ(text, "steel");
     EXPECT_EQ(c, 'q');
     // Nothing was read: the line is still there for the next prompt.
-    EXPECT_EQ(typed_output("9\n", [&] {
-                  vin("N", i32v, "d", 1, "");
-                  vin("N", i32v, "ld", 1, "");
-              }),
+    EXPECT_EQ(typed_output("9\n",
+                           [&] {
+                               vin("N", i32v, "d", 1, "");
+                               vin("N", i32v, "ld", 1, "");
+                           }),
               "N [VIN ERROR\nN [1] ? ");
     EXPECT_EQ(i32v, 9);
 }
@@ -805,6 +929,7 @@ void expect_matches_as_typed_calls(const char* type, const char* spec) {
 }
 
 TEST(TypedCalls, SpecMatchesAgreesWithTheTypedCalls) {
+    // clang-format off
     const char* specs[] = {
         "c", "lc", "hc", "%3c", "%+c", "s", "hs", "ls", "%.3s", "%05s", "d", "i", "hd", "hi",
         "hhd", "%hhd", "u", "hu", "ld", "Ld", "lu", "%ld", "%lu", "%d l", "hf", "hlf", "hld",
@@ -812,6 +937,7 @@ TEST(TypedCalls, SpecMatchesAgreesWithTheTypedCalls) {
         "%*d", "%1$d", "%d%d", "%#d", "x", "h", "l", "lx", "lf psi", "lf inches", "lf mph",
         "d units", "lg kN/mm2 at 200", "lf in", "%d and 16 more.", "e=%lf", "f=%lf", "mE=%lf",
     };
+    // clang-format on
     for (const char* spec : specs) {
         expect_matches_as_typed_calls<char>("char", spec);
         expect_matches_as_typed_calls<std::int16_t>("int16", spec);

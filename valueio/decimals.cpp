@@ -68,7 +68,8 @@ public:
             return magnitude_ >= kReproductionThreshold ? kFails : kPasses;
         // The grid of the rendering: 10^-count for f; count (or, for g, at least one)
         // significant digits from the exponent for e and g.
-        int scale = fixed_ ? count : (significant_ ? (count > 1 ? count : 1) - 1 : count) - exponent_;
+        int scale =
+            fixed_ ? count : (significant_ ? (count > 1 ? count : 1) - 1 : count) - exponent_;
         if (scale > 300 || scale < -300) return kUnknown;
         // A division by an exact power is one rounding; a product with 10^-k would be two.
         double scaled = scale < 0 && scale >= -22 ? magnitude_ / power_of_ten(-scale)
@@ -128,7 +129,7 @@ Outcome foretold(double real, double magnitude, bool single, int scale) {
     double step = scale >= 0 ? kInversePowers[scale] : kExactPowers[-scale];
     double least_difference = off * step * (1 - 0x1p-50) - magnitude * 0x1p-51;
     return least_difference > kReproductionThreshold * (1 + 0x1p-50) ? Outcome::kFails
-                                                                       : Outcome::kUnknown;
+                                                                     : Outcome::kUnknown;
 }
 
 // One trial made literally: the value rendered at this count, read back.
@@ -164,7 +165,9 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
     TrialForecast forecast(0, letter, single);
     for (int count = 0; count <= 9; ++count) {
         // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
-        int grid = fixed ? -count : significant ? exponent - (count > 1 ? count : 1) + 1 : exponent - count;
+        int grid = fixed         ? -count
+                   : significant ? exponent - (count > 1 ? count : 1) + 1
+                                 : exponent - count;
         Outcome quick = exact ? foretold(real, magnitude, single, -grid) : Outcome::kUnknown;
         if (quick == Outcome::kFails) continue;
         if (quick == Outcome::kPasses) {
@@ -173,7 +176,8 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
         }
         std::uint64_t digits = 0;
         double back = 0;
-        if (exact && rounded_digits(magnitude, -grid, digits) && nearest_double(digits, grid, back)) {
+        if (exact && rounded_digits(magnitude, -grid, digits) &&
+            nearest_double(digits, grid, back)) {
             if (!reproduces(real, single, std::signbit(real) ? -back : back)) continue;
             if (chosen) *chosen = Rounded{true, digits, grid};
             return count;
@@ -184,7 +188,8 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
         }
         TrialForecast::Outcome foretold = forecast.trial(count);
         if (foretold == TrialForecast::kFails) continue;
-        if (foretold == TrialForecast::kPasses || literal_trial(real, single, letter, count)) return count;
+        if (foretold == TrialForecast::kPasses || literal_trial(real, single, letter, count))
+            return count;
     }
     return 10;
 }

@@ -31,10 +31,9 @@ constexpr std::uint64_t kTenTo[20] = {1ULL,
                                       1000000000000000000ULL,
                                       10000000000000000000ULL};
 // 10^-k for k up to 22, each the nearest double.
-constexpr double kInversePowers[kMaxScale + 1] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,
-                                                  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
-                                                  1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17,
-                                                  1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+constexpr double kInversePowers[kMaxScale + 1] = {
+    1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
+    1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 // 10^k for k up to 22, each exactly a double.
 constexpr double kExactPowers[kMaxScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -184,7 +183,8 @@ bool nearest_double(std::uint64_t digits, int exponent, double& value) {
     return true;
 }
 
-std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals, bool grouped) {
+std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals,
+                        bool grouped) {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -210,7 +210,8 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
     }
     std::size_t wanted = static_cast<std::size_t>(decimals) + 1;
     while (static_cast<std::size_t>(end - first) < wanted) *--first = '0';
-    std::size_t integer = static_cast<std::size_t>(end - first) - static_cast<std::size_t>(decimals);
+    std::size_t integer =
+        static_cast<std::size_t>(end - first) - static_cast<std::size_t>(decimals);
     char* p = out;
     if (negative) *p++ = '-';
     for (std::size_t i = 0; i < integer; ++i) {

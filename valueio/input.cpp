@@ -65,9 +65,7 @@ Value converted_default(const TypeCode& type, double def) {
 // Converts the answer line by the type's scan conversion; false when it yields no value.
 bool scan_answer(const TypeCode& type, char letter, const char* line, Value& v) {
     switch (type.storage) {
-    case Storage::Character:
-        v.character = line[0];
-        return line[0] != '\0';
+    case Storage::Character: v.character = line[0]; return line[0] != '\0';
     case Storage::Signed: {
         long long n;
         if (!platform::scan(line, type.scan, n)) return false;

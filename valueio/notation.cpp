@@ -44,9 +44,9 @@ Real normalised(Real v, std::int16_t& exponent) {
 
 }  // namespace
 
-bool engineering_notation(std::int8_t code, const void* value, const char* trailing,
-                          char* format, std::size_t format_room, char* text,
-                          std::size_t text_room, platform::Span& number, bool& grouped) {
+bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* format,
+                          std::size_t format_room, char* text, std::size_t text_room,
+                          platform::Span& number, bool& grouped) {
     grouped = false;
     bool single = code == T_FLOAT;
     double v = single ? static_cast<double>(load<float>(value)) : load<double>(value);
@@ -77,7 +77,8 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
         // The mantissa from the digits the search found, when the trailing text is plain.
         std::size_t trailing_length = 0;
         bool plain = true;  // no "%" in the trailing text
-        for (; trailing[trailing_length]; ++trailing_length) plain = plain && trailing[trailing_length] != '%';
+        for (; trailing[trailing_length]; ++trailing_length)
+            plain = plain && trailing[trailing_length] != '%';
         if (rounded.known && plain &&
             32 + static_cast<std::size_t>(count) + 8 + trailing_length < text_room) {
             std::size_t length =

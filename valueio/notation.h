@@ -17,15 +17,16 @@ namespace valueio::detail {
 // mantissa; grouped tells whether its commas are in already. Returns false when the format
 // built with the trailing text is refused (a trailing text that holds a conversion of its
 // own); text is then no rendering.
-bool engineering_notation(std::int8_t code, const void* value, const char* trailing,
-                          char* format, std::size_t format_room, char* text,
-                          std::size_t text_room, platform::Span& number, bool& grouped);
+bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* format,
+                          std::size_t format_room, char* text, std::size_t text_room,
+                          platform::Span& number, bool& grouped);
 
 // Inserts "," between groups of three digits of the integer part of the number that lies
 // at number in text[0..length), counting leftward from its last "." or else from its last
 // digit. Text outside the number moves but is never grouped. No comma goes past
 // text_room, which also holds the terminator. Returns the new length.
-std::size_t group_digits(char* text, std::size_t length, std::size_t text_room, platform::Span number);
+std::size_t group_digits(char* text, std::size_t length, std::size_t text_room,
+                         platform::Span number);
 
 }  // namespace valueio::detail
 

@@ -42,7 +42,8 @@ platform::FormatArg argument_for(const TypeCode& type, const void* value) {
         return platform::int_arg(static_cast<signed char>(load<char>(value)));
     switch (type.argument) {
     case Argument::Int: return platform::int_arg(static_cast<int>(load_signed(type, value)));
-    case Argument::UInt: return platform::uint_arg(static_cast<unsigned>(load_unsigned(type, value)));
+    case Argument::UInt:
+        return platform::uint_arg(static_cast<unsigned>(load_unsigned(type, value)));
     case Argument::Long: return platform::long_arg(static_cast<long>(load_signed(type, value)));
     case Argument::ULong:
         return platform::ulong_arg(static_cast<unsigned long>(load_unsigned(type, value)));
@@ -123,7 +124,9 @@ std::size_t simple_fixed(char* text, const char* spec, double real, bool floatin
         if (*t == '%') return 0;
     char digits[kLongestNumber + 1];
     std::size_t n = static_cast<std::size_t>(
-        std::to_chars(digits, digits + sizeof digits, real, std::chars_format::fixed, precision).ptr - digits);
+        std::to_chars(digits, digits + sizeof digits, real, std::chars_format::fixed, precision)
+            .ptr -
+        digits);
     std::size_t pad = static_cast<std::size_t>(width) > n ? static_cast<std::size_t>(width) - n : 0;
     std::memset(text, ' ', pad);
     // The padding counts the digits alone; the commas then lengthen the text.
@@ -146,7 +149,8 @@ std::size_t simple_fixed(char* text, const char* spec, double real, bool floatin
 // The first rendering of a finite value from the digits that the decimals search found at
 // its count, as the formatter would write it: f in fixed notation, g when its exponent
 // keeps it in fixed notation (trailing zeros dropped). Returns 0 where it cannot.
-std::size_t first_rendering(char* text, double real, char letter, int count, const Rounded& rounded) {
+std::size_t first_rendering(char* text, double real, char letter, int count,
+                            const Rounded& rounded) {
     bool negative = std::signbit(real);
     if (letter == 'f' || letter == 'F')
         return write_fixed(text, negative, rounded.digits, count, true);
@@ -221,10 +225,10 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
         char conversion = spec[at];
         if (type.grouped && (conversion == 'd' || conversion == 'i' || conversion == 'u')) {
             bool negative = type.storage == Storage::Signed && arg.integer < 0;
-            unsigned long long magnitude =
-                type.storage != Storage::Signed ? arg.uinteger
-                : negative ? 0ULL - static_cast<unsigned long long>(arg.integer)
-                           : static_cast<unsigned long long>(arg.integer);
+            unsigned long long magnitude = type.storage != Storage::Signed ? arg.uinteger
+                                           : negative
+                                               ? 0ULL - static_cast<unsigned long long>(arg.integer)
+                                               : static_cast<unsigned long long>(arg.integer);
             length = write_fixed(text, negative, magnitude, 0, true);
             grouped = true;
             number = {0, length};
@@ -256,8 +260,9 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
 
     // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
     // or in the trailing text, is rendered anew in engineering notation.
-    bool shows_exponent = exponent_certain ||
-                          (floating && (std::memchr(text, 'e', length) || std::memchr(text, 'E', length)));
+    bool shows_exponent =
+        exponent_certain ||
+        (floating && (std::memchr(text, 'e', length) || std::memchr(text, 'E', length)));
     if (shows_exponent) {
         if (!engineering_notation(check.code, value, letter + 1, format, sizeof format, text,
                                   sizeof text, number, grouped))

@@ -9,7 +9,8 @@ namespace {
 
 template <typename T>
 void typed_vin(const char* prompt, T& dest, const char* spec, double def, const char* unit) {
-    if (!spec || !spec_matches<T>(spec)) return detail::refuse_input(prompt, code_of(spec ? spec : ""));
+    if (!spec || !spec_matches<T>(spec))
+        return detail::refuse_input(prompt, code_of(spec ? spec : ""));
     vin(prompt, static_cast<void*>(&dest), spec, def, unit);
 }
 
@@ -57,7 +58,9 @@ void vpr(const char* label, const std::uint32_t& value, const char* spec) {
     typed_vpr(label, value, spec);
 }
 void vpr(const char* label, const float& value, const char* spec) { typed_vpr(label, value, spec); }
-void vpr(const char* label, const double& value, const char* spec) { typed_vpr(label, value, spec); }
+void vpr(const char* label, const double& value, const char* spec) {
+    typed_vpr(label, value, spec);
+}
 
 namespace detail {
 

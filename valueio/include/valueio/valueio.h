@@ -60,25 +60,26 @@ struct TypeCode {
     Storage storage;
     std::uint8_t width;  // bytes of the caller's value; 0 for a text
     Argument argument;
-    const char* scan;    // how an answer is read: a scanf conversion, before the letter for floats
-    bool grouped;        // commas between groups of three integer digits
+    const char* scan;  // how an answer is read: a scanf conversion, before the letter for floats
+    bool grouped;      // commas between groups of three integer digits
 };
 
 // One row per type code, in code order; every part of the module reads this table.
+// Columns: storage, width, argument, scan, grouped.
 inline constexpr TypeCode kTypeCodes[] = {
-    //  storage             width  argument          scan     grouped
-    {Storage::Character, 1, Argument::Int,    "%c",   false},  // T_CHAR
-    {Storage::Text,      0, Argument::Text,   nullptr, false},  // T_STR: the whole line
-    {Storage::Signed,    2, Argument::Int,    "%lld", false},  // T_SHORT
-    {Storage::Unsigned,  2, Argument::UInt,   "%llu", false},  // T_USHORT
-    {Storage::Signed,    2, Argument::Int,    "%lld", true},   // T_INT
-    {Storage::Unsigned,  2, Argument::UInt,   "%llu", true},   // T_UINT
-    {Storage::Signed,    4, Argument::Long,   "%lld", true},   // T_LONG
-    {Storage::Unsigned,  4, Argument::ULong,  "%llu", true},   // T_ULONG
-    {Storage::Floating,  4, Argument::Double, "%",    true},   // T_FLOAT, widened to double
-    {Storage::Floating,  8, Argument::Double, "%l",   true},   // T_DOUBLE
+    {Storage::Character, 1, Argument::Int,    "%c",    false}, // T_CHAR
+    {Storage::Text,      0, Argument::Text,   nullptr, false}, // T_STR: the whole line
+    {Storage::Signed,    2, Argument::Int,    "%lld",  false}, // T_SHORT
+    {Storage::Unsigned,  2, Argument::UInt,   "%llu",  false}, // T_USHORT
+    {Storage::Signed,    2, Argument::Int,    "%lld",  true }, // T_INT
+    {Storage::Unsigned,  2, Argument::UInt,   "%llu",  true }, // T_UINT
+    {Storage::Signed,    4, Argument::Long,   "%lld",  true }, // T_LONG
+    {Storage::Unsigned,  4, Argument::ULong,  "%llu",  true }, // T_ULONG
+    {Storage::Floating,  4, Argument::Double, "%",     true }, // T_FLOAT, widened to double
+    {Storage::Floating,  8, Argument::Double, "%l",    true }, // T_DOUBLE
 };
-constexpr std::int8_t kCodeCount = static_cast<std::int8_t>(sizeof kTypeCodes / sizeof kTypeCodes[0]);
+constexpr std::int8_t kCodeCount =
+    static_cast<std::int8_t>(sizeof kTypeCodes / sizeof kTypeCodes[0]);
 
 // The classes of letters that classification looks at, each as one bit.
 enum : unsigned { kC = 1, kS = 2, kDI = 4, kU = 8, kFloating = 16, kH = 32, kLL = 64 };
@@ -107,14 +108,21 @@ constexpr SpecScan scan_spec(const char* spec) {
         switch (*p) {
         case 'c': classes |= kC; break;
         case 's': classes |= kS; break;
-        case 'd': case 'i': classes |= kDI; break;
+        case 'd':
+        case 'i': classes |= kDI; break;
         case 'u': classes |= kU; break;
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'F':
+        case 'g':
+        case 'G':
             classes |= kFloating;
             if (!letter) letter = p;
             break;
         case 'h': classes |= kH; break;
-        case 'l': case 'L': classes |= kLL; break;
+        case 'l':
+        case 'L': classes |= kLL; break;
         case '%': percent = true; break;
         case '\n': newline = true; break;
         default: break;
@@ -182,25 +190,27 @@ constexpr bool literal_text(const char* text) {
 // precision up to kFieldMax, length h, hh or l) taking the argument, plus literal text.
 struct FormatShape {
     bool valid = false;
-    char letter = 0;              // the conversion's letter
-    bool literal_has_e = false;   // an "e" or "E" outside the conversion
+    char letter = 0;             // the conversion's letter
+    bool literal_has_e = false;  // an "e" or "E" outside the conversion
 };
 
-constexpr bool takes(char letter, char length, bool flags_sign_alt_zero, bool alt,
-                     bool precision, Argument argument) {
+constexpr bool takes(char letter, char length, bool flags_sign_alt_zero, bool alt, bool precision,
+                     Argument argument) {
     switch (letter) {
-    case 'd': case 'i':
+    case 'd':
+    case 'i':
         return !alt && (length == 'l' ? argument == Argument::Long : argument == Argument::Int);
     case 'u':
         return !alt && (length == 'l' ? argument == Argument::ULong : argument == Argument::UInt);
-    case 'c':
-        return argument == Argument::Int && length == 0 && !precision && !flags_sign_alt_zero;
-    case 's':
-        return argument == Argument::Text && length == 0 && !flags_sign_alt_zero;
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
-        return argument == Argument::Double && (length == 0 || length == 'l');
-    default:
-        return false;
+    case 'c': return argument == Argument::Int && length == 0 && !precision && !flags_sign_alt_zero;
+    case 's': return argument == Argument::Text && length == 0 && !flags_sign_alt_zero;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G': return argument == Argument::Double && (length == 0 || length == 'l');
+    default: return false;
     }
 }
 
@@ -284,7 +294,8 @@ constexpr SpecCheck check_spec(const char* spec) {
         bool long_length = spec[0] == 'l';
         char letter = spec[long_length ? 1 : 0];
         if (letter == 'd' || letter == 'i' || letter == 'u')
-            return {code, takes(letter, long_length ? 'l' : 0, false, false, false, type.argument), scan};
+            return {code, takes(letter, long_length ? 'l' : 0, false, false, false, type.argument),
+                    scan};
     }
     FormatShape shape = shape_of(spec, !scan.percent, type.argument);
     if (!shape.valid) return {code, false, scan};
@@ -322,9 +333,8 @@ constexpr bool stored_as(Storage storage, std::uint8_t width) {
 template <typename T>
 constexpr bool spec_matches(const char* spec) {
     detail::SpecCheck check = detail::check_spec(spec);
-    return check.usable &&
-           detail::stored_as<T>(detail::kTypeCodes[check.code].storage,
-                                detail::kTypeCodes[check.code].width);
+    return check.usable && detail::stored_as<T>(detail::kTypeCodes[check.code].storage,
+                                                detail::kTypeCodes[check.code].width);
 }
 
 // The untyped routines.
