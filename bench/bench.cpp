@@ -303,7 +303,7 @@ double through_pipe(Read&& read) {
 }
 
 double skip_ratio(int rounds) {
-    std::vector<double> ratios;
+    std::vector<double> ratios, skips, floors;
     for (int r = 0; r < rounds; ++r) {
         double v = 0;
         double skip = through_pipe([&] { valueio::vin("Q", &v, "lf", 1, ""); });
@@ -316,8 +316,15 @@ double skip_ratio(int rounds) {
             std::exit(1);
         }
         ratios.push_back(skip / floor);
+        skips.push_back(skip);
+        floors.push_back(floor);
     }
     std::sort(ratios.begin(), ratios.end());
+    std::sort(skips.begin(), skips.end());
+    std::sort(floors.begin(), floors.end());
+    // Per byte, in nanoseconds.
+    case_ns = skips[skips.size() / 2] * 1e9 / static_cast<double>(kLongLine);
+    floor_ns = floors[floors.size() / 2] * 1e9 / static_cast<double>(kLongLine);
     return ratios[ratios.size() / 2];
 }
 
@@ -384,13 +391,13 @@ int main(int argc, char** argv) {
         report("ndp " + std::string(c.name), ratio, 1.2);
     }
 
-    std::fprintf(stderr, "\nvin skipping a 100 MB line / reading it in 4 KB blocks:\n");
+    std::fprintf(stderr, "\nvin skipping a 100 MB line / reading it in 4 KB blocks (ns a byte):\n");
     report("vin over-long line", skip_ratio(5), 2.0);
 
     const char* program = std::getenv("SPRINGRATE");
     const char* minimal = std::getenv("MINIMAL_PROGRAM");
     if (program && minimal) {
-        std::fprintf(stderr, "\nThe whole run with the default answers / the minimal C program:\n");
+        std::fprintf(stderr, "\nThe whole run with the default answers / the minimal C program (ns a run):\n");
         char name[] = "/tmp/springrate-bench-XXXXXX";
         int input = mkstemp(name);
         unlink(name);

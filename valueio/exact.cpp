@@ -214,9 +214,16 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
         static_cast<std::size_t>(end - first) - static_cast<std::size_t>(decimals);
     char* p = out;
     if (negative) *p++ = '-';
+    // Digits left before the next comma: the first group takes what is over a multiple
+    // of three.
+    std::size_t until_comma = grouped ? (integer % 3 == 0 ? 3 : integer % 3) : integer;
     for (std::size_t i = 0; i < integer; ++i) {
-        if (grouped && i > 0 && (integer - i) % 3 == 0) *p++ = ',';
+        if (until_comma == 0) {
+            *p++ = ',';
+            until_comma = 3;
+        }
         *p++ = *first++;
+        --until_comma;
     }
     if (decimals > 0) {
         *p++ = '.';
