@@ -25,8 +25,8 @@
 // "VIN ERROR" (vin, after its prompt and " [") or "vpr ERROR" (vpr). Nothing is allocated,
 // no exception is thrown, nothing is kept between calls, the caller's floating-point
 // environment is left as it was, and numbers are read and written with a "." whatever the
-// process locale. Each call writes its output to the stream in one piece, so calls from
-// several threads do not mix their lines.
+// process locale. Each call writes its output to the stream in one piece (beyond 1 KB in
+// several, under the stream's lock), so calls from several threads do not mix their lines.
 #ifndef VALUEIO_VALUEIO_H
 #define VALUEIO_VALUEIO_H
 
