@@ -260,9 +260,13 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
 
     // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
     // or in the trailing text, is rendered anew in engineering notation.
-    bool shows_exponent =
-        exponent_certain ||
-        (floating && (std::memchr(text, 'e', length) || std::memchr(text, 'E', length)));
+    // Digits written by the fast paths hold no letter: only the text after them is looked at.
+    bool shows_exponent = exponent_certain;
+    if (floating && !shows_exponent) {
+        std::size_t from = grouped ? number.end : 0;
+        shows_exponent = std::memchr(text + from, 'e', length - from) ||
+                         std::memchr(text + from, 'E', length - from);
+    }
     if (shows_exponent) {
         if (!engineering_notation(check.code, value, letter + 1, format, sizeof format, text,
                                   sizeof text, number, grouped))
