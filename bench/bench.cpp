@@ -330,7 +330,31 @@ double skip_ratio(int rounds) {
 
 }  // namespace
 
+// Runs one case's vpr, or its floor, 100,000 times and nothing else: for counting
+// instructions with callgrind, which are steadier than the times of a shared machine.
+int run_one(const char* name, bool floor) {
+    for (const Case& c : kCases) {
+        if (std::strcmp(c.name, name) != 0) continue;
+        Held h = held(c);
+        const void* value = h.address(c);
+        for (int i = 0; i < 100000; ++i) {
+            if (floor) {
+                char text[512];
+                std::fwrite(text, 1, c.floor(text), stdout);
+            } else {
+                valueio::vpr("", value, c.spec);
+            }
+        }
+        return 0;
+    }
+    return 1;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--one") == 0) {
+        if (!std::freopen("/dev/null", "w", stdout)) return 1;
+        return run_one(argv[2], std::strcmp(argv[3], "floor") == 0);
+    }
     long values = argc > 1 ? std::atol(argv[1]) : 4000000;
     int rounds = 31;
     // vpr writes to standard output: it goes to a discarded stream, the report to stderr.
@@ -397,7 +421,9 @@ int main(int argc, char** argv) {
     const char* program = std::getenv("SPRINGRATE");
     const char* minimal = std::getenv("MINIMAL_PROGRAM");
     if (program && minimal) {
-        std::fprintf(stderr, "\nThe whole run with the default answers / the minimal C program (ns a run):\n");
+        std::fprintf(
+            stderr,
+            "\nThe whole run with the default answers / the minimal C program (ns a run):\n");
         char name[] = "/tmp/springrate-bench-XXXXXX";
         int input = mkstemp(name);
         unlink(name);
