@@ -105,9 +105,8 @@ void decimals_format(TextBuilder& format, int count, bool single, const char* le
 // a precision ("%8.3lf", "%.2f"), followed by text without "%", for a finite value: the
 // digits at the precision (6 when none is given), right-aligned in the width, then the
 // commas. Returns 0 for any other spec, which the formatter then renders.
-std::size_t simple_fixed(char* text, const char* spec, double real, bool floating,
-                         platform::Span& number) {
-    if (!floating || spec[0] != '%' || !std::isfinite(real)) return 0;
+std::size_t simple_fixed(char* text, const char* spec, double real, platform::Span& number) {
+    if (spec[0] != '%' || !std::isfinite(real)) return 0;
     const char* p = spec + 1;
     int width = 0, precision = 6;
     for (; is_digit(*p); ++p) width = width * 10 + (*p - '0');
@@ -198,7 +197,7 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     if (percent) {
         // "%", a width, a precision, "l", f or F, then plain text: written as the
         // formatter writes it, without reading the format again.
-        length = simple_fixed(text, spec, arg.real, floating, number);
+        length = floating ? simple_fixed(text, spec, arg.real, number) : 0;
         grouped = length > 0;
         builder.append(spec);
     } else if (floating) {
