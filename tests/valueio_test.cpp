@@ -145,6 +145,12 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {dbl(1.0 / 3),      "lf", 9},
         {dbl(1e-9),         "lf", 9},   // counts 0 to 8 leave exactly 1e-9, which is not below it
         {dbl(4e-10),        "lf", 0},   // "0" is already close enough
+        // Within a few 1e-9 of a number of few decimals: the counts before 9 are ruled
+        // out from the value's last digits at nine decimals, or left to their trials.
+        {dbl(0.25 - 0.999e-9),   "lf", 2},
+        {dbl(1.34 + 2.5e-9),     "lf", 9},
+        {dbl(7.0 - 2.2e-9),      "lf", 9},
+        {dbl(499999.5 + 1.9e-9), "lf", 9},
         {flt(1.34f),        "f",  2},   // narrowed before the difference is taken
         {flt(1.1f),         "f",  1},
         {dbl(123.45678901), "le", 10},  // eleven significant digits

@@ -113,23 +113,61 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 enum class Outcome { kFails, kPasses, kUnknown };
 
 // On the grid 10^-scale: a value that rounds to zero there reads back as zero, so the
-// difference is the value itself (exact for floats and doubles alike). For a double, a
-// value whose distance from the grid, less every rounding that the estimate, the reading
-// back and the subtraction can bring, still reaches the threshold fails. A cheap test
-// before the exact one; kUnknown whenever it cannot tell.
+// difference is the value itself (exact for floats and doubles alike). A value whose
+// distance from the grid, less every rounding that the estimate, the reading back, the
+// narrowing of a float and the subtraction can bring, still reaches the threshold fails.
+// The rendered number is at most twice the value, so the roundings are bounded by the
+// value's magnitude. A cheap test before the exact one; kUnknown whenever it cannot tell.
 Outcome foretold(double real, double magnitude, bool single, int scale) {
     if (scale > 22 || scale < -22) return Outcome::kUnknown;
     double scaled = scale >= 0 ? magnitude * kExactPowers[scale] : magnitude / kExactPowers[-scale];
     if (scaled < 0.5 * (1 - 0x1p-50))
         return reproduces(real, single, 0.0) ? Outcome::kPasses : Outcome::kFails;
     constexpr double kTwoTo52 = 0x1p52;
-    if (single || !(scaled < kTwoTo52)) return Outcome::kUnknown;
+    if (!(scaled < kTwoTo52)) return Outcome::kUnknown;
     double nearest = (scaled + kTwoTo52) - kTwoTo52;  // the nearest integer
     double off = std::fabs(scaled - nearest) - scaled * 0x1p-51;
     double step = scale >= 0 ? kInversePowers[scale] : kExactPowers[-scale];
-    double least_difference = off * step * (1 - 0x1p-50) - magnitude * 0x1p-51;
+    // A double reads back within a rounding of the rendered number; a float is then
+    // narrowed, within a rounding at single precision.
+    double rounding = magnitude * (single ? 0x1p-21 : 0x1p-51);
+    double least_difference = off * step * (1 - 0x1p-50) - rounding;
     return least_difference > kReproductionThreshold * (1 + 0x1p-50) ? Outcome::kFails
                                                                      : Outcome::kUnknown;
+}
+
+// The smallest count of decimals that can pass for a double rendered with f, of
+// magnitude below 5e5: no smaller count can. In units of 1e-9 the value is n (to the
+// nearest integer, and within 2^-52 of it relatively); count k can pass only if the value
+// lies within 1e-9 (plus the roundings, below 0.4e-9 at this magnitude) of the grid
+// 10^-k, so only if a multiple of 10^(9-k) lies within 2 units of n. Five consecutive
+// integers hold one multiple of 10 at most, and the multiples of 10^(9-k) among them are
+// the ones with 9-k trailing zeros.
+int first_possible_fixed_count(double magnitude) {
+    constexpr double kTwoTo52 = 0x1p52;
+    double units = magnitude * 1e9;
+    auto n = static_cast<std::uint64_t>((units + kTwoTo52) - kTwoTo52);
+    std::uint64_t last_digit = n % 10;
+    if (last_digit > 2 && last_digit < 8) return 9;
+    std::uint64_t multiple = last_digit <= 2 ? n - last_digit : n + (10 - last_digit);
+    // Within 2.5e-9 of zero the value rounds to zero below nine decimals, which passes
+    // only for a value below the threshold, and then at once.
+    if (multiple == 0) return magnitude < kReproductionThreshold ? 0 : 9;
+    int zeros = 0;
+    if (multiple % 100000000 == 0) {
+        multiple /= 100000000;
+        zeros += 8;
+    }
+    if (multiple % 10000 == 0) {
+        multiple /= 10000;
+        zeros += 4;
+    }
+    if (multiple % 100 == 0) {
+        multiple /= 100;
+        zeros += 2;
+    }
+    if (multiple % 10 == 0) zeros += 1;
+    return zeros >= 9 ? 0 : 9 - zeros;
 }
 
 // One trial made literally: the value rendered at this count, read back.
@@ -161,13 +199,17 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
     if (fixed && magnitude >= (single ? 0x1p24 : 0x1p53)) return 0;
     int exponent = 0;
     bool exact = fixed || decimal_exponent(magnitude, exponent);
+    // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
+    auto grid_of = [&](int count) {
+        return fixed         ? -count
+               : significant ? exponent - (count > 1 ? count : 1) + 1
+                             : exponent - count;
+    };
+    int first = fixed && !single && magnitude < 5e5 ? first_possible_fixed_count(magnitude) : 0;
     bool forecast_made = false;
     TrialForecast forecast(0, letter, single);
-    for (int count = 0; count <= 9; ++count) {
-        // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
-        int grid = fixed         ? -count
-                   : significant ? exponent - (count > 1 ? count : 1) + 1
-                                 : exponent - count;
+    for (int count = first; count <= 9; ++count) {
+        int grid = grid_of(count);
         Outcome quick = exact ? foretold(real, magnitude, single, -grid) : Outcome::kUnknown;
         if (quick == Outcome::kFails) continue;
         if (quick == Outcome::kPasses) {
