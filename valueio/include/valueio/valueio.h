@@ -81,12 +81,46 @@ inline constexpr TypeCode kTypeCodes[] = {
 constexpr std::int8_t kCodeCount =
     static_cast<std::int8_t>(sizeof kTypeCodes / sizeof kTypeCodes[0]);
 
-// The classes of letters that classification looks at, each as one bit.
-enum : unsigned { kC = 1, kS = 2, kDI = 4, kU = 8, kFloating = 16, kH = 32, kLL = 64 };
+// The classes of letters that classification looks at, and the other characters that
+// matter in a spec, each as one bit.
+enum : unsigned {
+    kC = 1,
+    kS = 2,
+    kDI = 4,
+    kU = 8,
+    kFloating = 16,
+    kH = 32,
+    kLL = 64,
+    kPercent = 128,
+    kNewline = 256
+};
 
 constexpr bool is_floating_letter(char c) {
     return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
 }
+
+// The bits of each character, looked up rather than tested one by one.
+struct CharacterBits {
+    std::uint16_t of[256] = {};
+};
+constexpr CharacterBits character_bits() {
+    CharacterBits bits;
+    auto set = [&bits](const char* characters, unsigned bit) {
+        for (; *characters; ++characters)
+            bits.of[static_cast<unsigned char>(*characters)] = static_cast<std::uint16_t>(bit);
+    };
+    set("c", kC);
+    set("s", kS);
+    set("di", kDI);
+    set("u", kU);
+    set("eEfFgG", kFloating);
+    set("h", kH);
+    set("lL", kLL);
+    set("%", kPercent);
+    set("\n", kNewline);
+    return bits;
+}
+inline constexpr CharacterBits kCharacterBits = character_bits();
 
 // What one pass over a spec finds: its letter classes, whether it holds "%" or a newline,
 // its length, and where its conversion letter (its first e, E, f, F, g or G) stands
@@ -100,45 +134,25 @@ struct SpecScan {
 };
 
 constexpr SpecScan scan_spec(const char* spec) {
-    unsigned classes = 0;
-    bool percent = false, newline = false;
-    const char* letter = nullptr;
+    unsigned seen = 0;
     const char* p = spec;
+    const char* letter = nullptr;
     for (; *p; ++p) {
-        switch (*p) {
-        case 'c': classes |= kC; break;
-        case 's': classes |= kS; break;
-        case 'd':
-        case 'i': classes |= kDI; break;
-        case 'u': classes |= kU; break;
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'F':
-        case 'g':
-        case 'G':
-            classes |= kFloating;
-            if (!letter) letter = p;
-            break;
-        case 'h': classes |= kH; break;
-        case 'l':
-        case 'L': classes |= kLL; break;
-        case '%': percent = true; break;
-        case '\n': newline = true; break;
-        default: break;
-        }
+        unsigned bits = kCharacterBits.of[static_cast<unsigned char>(*p)];
+        if (bits & ~seen & kFloating) letter = p;  // the first floating letter
+        seen |= bits;
     }
     SpecScan scan;
-    scan.classes = classes;
-    scan.percent = percent;
-    scan.newline = newline;
+    scan.classes = seen & ~(kPercent | kNewline);
+    scan.percent = (seen & kPercent) != 0;
+    scan.newline = (seen & kNewline) != 0;
     scan.length = static_cast<std::size_t>(p - spec);
     scan.letter = static_cast<std::size_t>((letter ? letter : p) - spec);
     return scan;
 }
 
-// The type code of a spec's letter classes.
-constexpr std::int8_t code_of_classes(unsigned seen) {
+// The type code of a spec's letter classes, worked out.
+constexpr std::int8_t code_of_classes_worked_out(unsigned seen) {
     if (seen & kC) return 0;
     if (seen & kS) return 1;
     std::int8_t code = -1;
@@ -149,6 +163,19 @@ constexpr std::int8_t code_of_classes(unsigned seen) {
     if (seen & kLL) code = static_cast<std::int8_t>(code + (code == 8 ? 1 : 2));
     return code;
 }
+
+// The same for every combination of the seven letter classes, looked up.
+struct CodesOfClasses {
+    std::int8_t of[128] = {};
+};
+constexpr CodesOfClasses codes_of_classes() {
+    CodesOfClasses codes;
+    for (unsigned seen = 0; seen < 128; ++seen) codes.of[seen] = code_of_classes_worked_out(seen);
+    return codes;
+}
+inline constexpr CodesOfClasses kCodesOfClasses = codes_of_classes();
+
+constexpr std::int8_t code_of_classes(unsigned seen) { return kCodesOfClasses.of[seen & 127]; }
 
 }  // namespace detail
 
