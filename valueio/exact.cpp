@@ -183,53 +183,67 @@ bool nearest_double(std::uint64_t digits, int exponent, double& value) {
     return true;
 }
 
-std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals,
-                        bool grouped) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    // The digits from the last, two at a time, with zeros before them up to one more than
-    // the decimals.
-    char reversed[48];
-    char* end = reversed + sizeof reversed;
-    char* first = end;
-    while (digits >= 100) {
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the last `count` decimal digits of digits so that they end at end, two at a time;
+// returns the digits before them. Narrower integers divide faster.
+template <typename Unsigned>
+Unsigned put_last_digits(char* end, Unsigned digits, std::size_t count) {
+    for (; count >= 2; count -= 2) {
         std::size_t pair = static_cast<std::size_t>(digits % 100) * 2;
         digits /= 100;
-        first -= 2;
-        first[0] = kPairs[pair];
-        first[1] = kPairs[pair + 1];
+        end -= 2;
+        end[0] = kDigitPairs[pair];
+        end[1] = kDigitPairs[pair + 1];
     }
-    if (digits >= 10) {
-        first -= 2;
-        first[0] = kPairs[digits * 2];
-        first[1] = kPairs[digits * 2 + 1];
-    } else {
-        *--first = static_cast<char>('0' + digits);
+    if (count == 1) {
+        end[-1] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
     }
-    std::size_t wanted = static_cast<std::size_t>(decimals) + 1;
-    while (static_cast<std::size_t>(end - first) < wanted) *--first = '0';
-    std::size_t integer =
-        static_cast<std::size_t>(end - first) - static_cast<std::size_t>(decimals);
-    char* p = out;
-    if (negative) *p++ = '-';
-    // Digits left before the next comma: the first group takes what is over a multiple
-    // of three.
-    std::size_t until_comma = grouped ? (integer % 3 == 0 ? 3 : integer % 3) : integer;
-    for (std::size_t i = 0; i < integer; ++i) {
-        if (until_comma == 0) {
-            *p++ = ',';
-            until_comma = 3;
-        }
-        *p++ = *first++;
-        --until_comma;
+    return digits;
+}
+
+// The integer part with a comma after every third digit from its end.
+template <typename Unsigned>
+void put_integer(char* end, Unsigned digits, std::size_t integer, std::size_t commas) {
+    for (; commas > 0; --commas, integer -= 3) {
+        digits = put_last_digits(end, digits, 3);
+        end -= 3;
+        *--end = ',';
     }
-    if (decimals > 0) {
-        *p++ = '.';
-        while (first < end) *p++ = *first++;
+    put_last_digits(end, digits, integer);
+}
+
+}  // namespace
+
+std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals,
+                        bool grouped) {
+    // The length is known first, so the text is written once, from its last character.
+    // Its digit count, from the bit count: 1233 / 4096 is just above log10(2).
+    int bits = 64 - __builtin_clzll(digits | 1);
+    int estimate = (bits * 1233) >> 12;
+    std::size_t shown = static_cast<std::size_t>(estimate + (digits >= kTenTo[estimate] ? 1 : 0));
+    std::size_t fraction = static_cast<std::size_t>(decimals);
+    if (shown < fraction + 1) shown = fraction + 1;  // "0.005": zeros before the digits
+    std::size_t integer = shown - fraction;
+    std::size_t commas = grouped ? (integer - 1) / 3 : 0;
+    std::size_t length = (negative ? 1 : 0) + shown + commas + (fraction > 0 ? 1 : 0);
+    char* p = out + length;
+    if (fraction > 0) {
+        digits = digits >> 32 ? put_last_digits(p, digits, fraction)
+                              : put_last_digits(p, static_cast<std::uint32_t>(digits), fraction);
+        p -= fraction;
+        *--p = '.';
     }
-    return static_cast<std::size_t>(p - out);
+    if (digits >> 32) put_integer(p, digits, integer, commas);
+    else put_integer(p, static_cast<std::uint32_t>(digits), integer, commas);
+    if (negative) out[0] = '-';
+    return length;
 }
 
 }  // namespace valueio::detail
