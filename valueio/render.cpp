@@ -199,7 +199,7 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
         // formatter writes it, without reading the format again.
         length = floating ? simple_fixed(text, spec, arg.real, number) : 0;
         grouped = length > 0;
-        builder.append(spec);
+        if (!grouped) builder.append(spec, check.scan.length);
     } else if (floating) {
         // A finite value rendered with e or E always shows its exponent, so its first
         // rendering would only be discarded for the engineering one: the decimals search
