@@ -136,24 +136,34 @@ Outcome foretold(double real, double magnitude, bool single, int scale) {
                                                                      : Outcome::kUnknown;
 }
 
-// The smallest count of decimals that can pass for a double rendered with f, of
-// magnitude below 5e5: no smaller count can. In units of 1e-9 the value is n (to the
-// nearest integer, and within 2^-52 of it relatively); count k can pass only if the value
-// lies within 1e-9 (plus the roundings, below 0.4e-9 at this magnitude) of the grid
-// 10^-k, so only if a multiple of 10^(9-k) lies within 2 units of n. Five consecutive
-// integers hold one multiple of 10 at most, and the multiples of 10^(9-k) among them are
-// the ones with 9-k trailing zeros.
-int first_possible_fixed_count(double magnitude) {
+// Where the search of a double rendered with f, of magnitude below 5e5, starts: no smaller
+// count can pass. In units of 1e-9 the value is n (to the nearest integer, and within
+// 2^-52 of it relatively); count k can pass only if the value lies within 1e-9 (plus the
+// roundings, below 0.4e-9 at this magnitude) of the grid 10^-k, so only if a multiple of
+// 10^(9-k) lies within 2 units of n. Five consecutive integers hold one multiple of 10 at
+// most, and the multiples of 10^(9-k) among them are the ones with 9-k trailing zeros.
+struct FixedStart {
+    int count;
+    // When n is that multiple itself and the count is below nine, the value lies within
+    // 0.56e-9 of the count's number, which is then its digits exactly, and reads back
+    // within 0.6e-9: the count passes, with these digits.
+    bool settled;
+    std::uint64_t digits;
+};
+
+FixedStart fixed_start(double magnitude) {
     constexpr double kTwoTo52 = 0x1p52;
     double units = magnitude * 1e9;
     auto n = static_cast<std::uint64_t>((units + kTwoTo52) - kTwoTo52);
     std::uint64_t last_digit = n % 10;
-    if (last_digit > 2 && last_digit < 8) return 9;
+    if (last_digit > 2 && last_digit < 8) return {9, false, 0};
     std::uint64_t multiple = last_digit <= 2 ? n - last_digit : n + (10 - last_digit);
     // Within 2.5e-9 of zero the value rounds to zero below nine decimals, which passes
     // only for a value below the threshold, and then at once.
-    if (multiple == 0) return magnitude < kReproductionThreshold ? 0 : 9;
-    int zeros = 0;
+    if (multiple == 0) return {magnitude < kReproductionThreshold ? 0 : 9, false, 0};
+    // Its trailing zeros, stripped: the digits at nine decimals less that many.
+    int zeros = 1;
+    multiple /= 10;
     if (multiple % 100000000 == 0) {
         multiple /= 100000000;
         zeros += 8;
@@ -166,8 +176,13 @@ int first_possible_fixed_count(double magnitude) {
         multiple /= 100;
         zeros += 2;
     }
-    if (multiple % 10 == 0) zeros += 1;
-    return zeros >= 9 ? 0 : 9 - zeros;
+    if (multiple % 10 == 0) {
+        multiple /= 10;
+        zeros += 1;
+    }
+    // Beyond nine zeros, the integer digits keep the rest.
+    for (; zeros > 9; --zeros) multiple *= 10;
+    return {9 - zeros, last_digit == 0, multiple};
 }
 
 // One trial made literally: the value rendered at this count, read back.
@@ -205,7 +220,15 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
                : significant ? exponent - (count > 1 ? count : 1) + 1
                              : exponent - count;
     };
-    int first = fixed && !single && magnitude < 5e5 ? first_possible_fixed_count(magnitude) : 0;
+    int first = 0;
+    if (fixed && !single && magnitude < 5e5) {
+        FixedStart start = fixed_start(magnitude);
+        if (start.settled) {
+            if (chosen) *chosen = Rounded{true, start.digits, -start.count};
+            return start.count;
+        }
+        first = start.count;
+    }
     bool forecast_made = false;
     TrialForecast forecast(0, letter, single);
     for (int count = first; count <= 9; ++count) {
