@@ -165,6 +165,28 @@ std::size_t first_rendering(char* text, double real, char letter, int count,
     return write_fixed(text, negative, digits, decimals, true);
 }
 
+// An integer spec that begins with its conversion, without flags, width or precision
+// ("d", "lu\n"): the digits with commas, then the rest of the spec as it stands, which
+// holds the spec's newline if it has one.
+void render_integer(platform::TextSink& out, const char* label, const TypeCode& type,
+                    const void* value, const char* rest, std::size_t rest_length) {
+    bool negative = false;
+    unsigned long long magnitude;
+    if (type.storage == Storage::Signed) {
+        long long signed_value = load_signed(type, value);
+        negative = signed_value < 0;
+        magnitude = negative ? 0ULL - static_cast<unsigned long long>(signed_value)
+                             : static_cast<unsigned long long>(signed_value);
+    } else {
+        magnitude = load_unsigned(type, value);
+    }
+    char text[32 + kFormatRoom];
+    std::size_t length = write_fixed(text, negative, magnitude, 0, true);
+    std::memcpy(text + length, rest, rest_length);
+    put_label(out, label);
+    out.put_last(text, length + rest_length);
+}
+
 }  // namespace
 
 bool render(platform::TextSink& out, const char* label, const void* value, const char* spec) {
@@ -175,6 +197,13 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     if (check.code < 0) put_text(out, "cf ERROR\n");
     if (!check.usable || !value) return refuse(out);
     const TypeCode& type = kTypeCodes[check.code];
+    if (type.grouped && type.storage != Storage::Floating && !check.scan.percent) {
+        std::size_t at = spec[0] == 'l' ? 1 : 0;
+        if (spec[at] == 'd' || spec[at] == 'i' || spec[at] == 'u') {
+            render_integer(out, label, type, value, spec + at + 1, check.scan.length - at - 1);
+            return true;
+        }
+    }
 
     bool percent = check.scan.percent;
     bool spec_newline = check.scan.newline;
@@ -218,25 +247,8 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
             decimals_format(builder, count, single, letter);
         }
     } else {
-        // A spec that begins with its conversion, without flags, width or precision, as
-        // "d" or "lu" do: its digits and then the rest of the spec as it stands.
-        std::size_t at = spec[0] == 'l' ? 1 : 0;
-        char conversion = spec[at];
-        if (type.grouped && (conversion == 'd' || conversion == 'i' || conversion == 'u')) {
-            bool negative = type.storage == Storage::Signed && arg.integer < 0;
-            unsigned long long magnitude = type.storage != Storage::Signed ? arg.uinteger
-                                           : negative
-                                               ? 0ULL - static_cast<unsigned long long>(arg.integer)
-                                               : static_cast<unsigned long long>(arg.integer);
-            length = write_fixed(text, negative, magnitude, 0, true);
-            grouped = true;
-            number = {0, length};
-            for (const char* t = spec + at + 1; *t; ++t) text[length++] = *t;
-            text[length] = '\0';
-        } else {
-            builder.append("%");
-            builder.append(spec);
-        }
+        builder.append("%");
+        builder.append(spec);
     }
     if (!builder.fits()) return refuse(out);
 
