@@ -151,6 +151,13 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {dbl(1.34 + 2.5e-9),     "lf", 9},
         {dbl(7.0 - 2.2e-9),      "lf", 9},
         {dbl(499999.5 + 1.9e-9), "lf", 9},
+        // Below 1, g's grids are f's: significant digits from decimals.
+        {dbl(0.001234),          "lg", 4},
+        {dbl(0.5),               "lg", 0},   // one digit, as for count 1
+        {dbl(0.07 - 0.8e-9),     "lg", 0},
+        {dbl(0.001234 + 1.5e-9), "lg", 7},
+        {dbl(0.123456789),       "lg", 8},   // 0.12345679 reads back just within 1e-9
+        {dbl(1.5e-9),            "lg", 0},   // "2e-09"
         {flt(1.34f),        "f",  2},   // narrowed before the difference is taken
         {flt(1.1f),         "f",  1},
         {dbl(123.45678901), "le", 10},  // eleven significant digits

@@ -228,6 +228,19 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
             return start.count;
         }
         first = start.count;
+    } else if (significant && exact && !single && exponent < 0 && exponent >= -9) {
+        // Below 1, every count's grid is one of f's: s significant digits are s - 1 - exponent
+        // decimals, with the same number read back. Counts 0 and 1 both show one digit.
+        FixedStart start = fixed_start(magnitude);
+        int digits_needed = start.count + 1 + exponent;
+        if (digits_needed >= 1) {
+            int count = digits_needed == 1 ? 0 : digits_needed;
+            if (start.settled) {
+                if (chosen) *chosen = Rounded{true, start.digits, -start.count};
+                return count;
+            }
+            first = count;
+        }
     }
     bool forecast_made = false;
     TrialForecast forecast(0, letter, single);
