@@ -224,6 +224,12 @@ TEST(Rendering, BuildsTheFormatFromTheSpec) {
         {"",     dbl(1.34),       "%lf",     "1.340000"},   // no search for a "%" spec
         {"",     dbl(1.34),       "8.3lf",   "1.34"},       // width and precision dropped
         {"",     dbl(1.34),       "%8.3lf",  "   1.340"},
+        {"",     dbl(0.125),      "%.2lf",   "0.12"},       // exact ties go to the even digit
+        {"",     dbl(0.375),      "%.2lf",   "0.38"},
+        {"",     dbl(2.5),        "%.0lf",   "2"},
+        {"",     dbl(-0.0001),    "%.3lf",   "-0.000"},     // the sign of a number gone to zero
+        {"",     dbl(-0.0),       "%5.1lf",  " -0.0"},
+        {"",     dbl(1234567.125), "%12.2lf", "  1,234,567.12"},  // padded before the commas
         {"",     dbl(1.34),       "Lf",      "1.34"},
         {"",     dbl(1.34),       "lf in",   "1.34 in"},
         {"",     dbl(kInf),       "lf",      "inf"},

@@ -121,11 +121,18 @@ std::size_t simple_fixed(char* text, const char* spec, double real, platform::Sp
     const char* rest = p + 1;
     for (const char* t = rest; *t; ++t)
         if (*t == '%') return 0;
+    // The digits at the precision, exactly rounded in integer arithmetic where they fit 64
+    // bits, as the formatter rounds them; by to_chars beyond.
     char digits[kLongestNumber + 1];
-    std::size_t n = static_cast<std::size_t>(
-        std::to_chars(digits, digits + sizeof digits, real, std::chars_format::fixed, precision)
-            .ptr -
-        digits);
+    std::uint64_t rounded = 0;
+    std::size_t n = 0;
+    if (rounded_digits(std::fabs(real), precision, rounded))
+        n = write_fixed(digits, std::signbit(real), rounded, precision, false);
+    else
+        n = static_cast<std::size_t>(
+            std::to_chars(digits, digits + sizeof digits, real, std::chars_format::fixed, precision)
+                .ptr -
+            digits);
     std::size_t pad = static_cast<std::size_t>(width) > n ? static_cast<std::size_t>(width) - n : 0;
     std::memset(text, ' ', pad);
     // The padding counts the digits alone; the commas then lengthen the text.
