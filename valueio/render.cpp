@@ -101,6 +101,31 @@ void decimals_format(TextBuilder& format, int count, bool single, const char* le
     format.append(letter);
 }
 
+// Copies a fixed rendering digits[0..n) to text with commas between groups of three
+// integer digits; returns the length written.
+std::size_t copy_grouped(char* text, const char* digits, std::size_t n) {
+    std::size_t length = 0;
+    std::size_t sign = digits[0] == '-' ? 1 : 0;
+    const char* point = static_cast<const char*>(std::memchr(digits, '.', n));
+    std::size_t integer = (point ? static_cast<std::size_t>(point - digits) : n) - sign;
+    if (sign) text[length++] = '-';
+    for (std::size_t i = 0; i < integer; ++i) {
+        if (i > 0 && (integer - i) % 3 == 0) text[length++] = ',';
+        text[length++] = digits[sign + i];
+    }
+    for (std::size_t i = sign + integer; i < n; ++i) text[length++] = digits[i];
+    return length;
+}
+
+// A finite value in fixed notation with a count of decimals, by to_chars, with commas.
+std::size_t fixed_by_conversion(char* text, double real, int count) {
+    char digits[kLongestNumber + 1];
+    std::size_t n = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, real, std::chars_format::fixed, count).ptr -
+        digits);
+    return copy_grouped(text, digits, n);
+}
+
 // The first rendering of a "%" spec that is one fixed conversion with at most a width and
 // a precision ("%8.3lf", "%.2f"), followed by text without "%", for a finite value: the
 // digits at the precision (6 when none is given), right-aligned in the width, then the
@@ -136,16 +161,7 @@ std::size_t simple_fixed(char* text, const char* spec, double real, platform::Sp
     std::size_t pad = static_cast<std::size_t>(width) > n ? static_cast<std::size_t>(width) - n : 0;
     std::memset(text, ' ', pad);
     // The padding counts the digits alone; the commas then lengthen the text.
-    std::size_t length = pad;
-    std::size_t sign = digits[0] == '-' ? 1 : 0;
-    const char* point = static_cast<const char*>(std::memchr(digits, '.', n));
-    std::size_t integer = (point ? static_cast<std::size_t>(point - digits) : n) - sign;
-    if (sign) text[length++] = '-';
-    for (std::size_t i = 0; i < integer; ++i) {
-        if (i > 0 && (integer - i) % 3 == 0) text[length++] = ',';
-        text[length++] = digits[sign + i];
-    }
-    for (std::size_t i = sign + integer; i < n; ++i) text[length++] = digits[i];
+    std::size_t length = pad + copy_grouped(text + pad, digits, n);
     number = {0, length};
     for (; *rest; ++rest) text[length++] = *rest;
     text[length] = '\0';
@@ -243,8 +259,11 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
         exponent_certain = (*letter == 'e' || *letter == 'E') && std::isfinite(arg.real);
         Rounded rounded;
         int count = exponent_certain ? 10 : decimals(arg.real, single, *letter, &rounded);
-        // The search's own digits are the first rendering where they give it whole.
+        // The search's own digits are the first rendering where they give it whole; other
+        // fixed renderings of finite values are one conversion.
         length = rounded.known ? first_rendering(text, arg.real, *letter, count, rounded) : 0;
+        if (length == 0 && (*letter == 'f' || *letter == 'F') && std::isfinite(arg.real))
+            length = fixed_by_conversion(text, arg.real, count);
         grouped = length > 0;
         if (length > 0) {
             number = {0, length};
