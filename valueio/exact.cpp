@@ -246,4 +246,31 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
     return length;
 }
 
+char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude) {
+    // From the last digit, a group of three and its comma at a time: nothing needs the
+    // length first.
+    char* p = end;
+    while (magnitude >= 1000) {
+        auto group = static_cast<std::uint32_t>(magnitude % 1000);
+        magnitude /= 1000;
+        p -= 3;
+        p[0] = static_cast<char>('0' + group / 100);
+        std::memcpy(p + 1, kDigitPairs + (group % 100) * 2, 2);
+        *--p = ',';
+    }
+    auto lead = static_cast<std::uint32_t>(magnitude);
+    if (lead >= 100) {
+        p -= 3;
+        p[0] = static_cast<char>('0' + lead / 100);
+        std::memcpy(p + 1, kDigitPairs + (lead % 100) * 2, 2);
+    } else if (lead >= 10) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + lead * 2, 2);
+    } else {
+        *--p = static_cast<char>('0' + lead);
+    }
+    if (negative) *--p = '-';
+    return p;
+}
+
 }  // namespace valueio::detail

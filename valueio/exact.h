@@ -37,6 +37,11 @@ bool nearest_double(std::uint64_t digits, int exponent, double& value);
 // grouped; returns the length. out needs 32 + decimals characters.
 std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals, bool grouped);
 
+// Writes an integer with commas between groups of three digits, after a minus sign when
+// negative, so that it ends just before end; returns where it begins (at most 27
+// characters before end).
+char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude);
+
 }  // namespace valueio::detail
 
 #endif

@@ -204,10 +204,11 @@ void render_integer(platform::TextSink& out, const char* label, const TypeCode& 
         magnitude = load_unsigned(type, value);
     }
     char text[32 + kFormatRoom];
-    std::size_t length = write_fixed(text, negative, magnitude, 0, true);
-    std::memcpy(text + length, rest, rest_length);
+    char* digits_end = text + 32;
+    char* start = write_grouped_integer(digits_end, negative, magnitude);
+    std::memcpy(digits_end, rest, rest_length);
     put_label(out, label);
-    out.put_last(text, length + rest_length);
+    out.put_last(start, static_cast<std::size_t>(digits_end - start) + rest_length);
 }
 
 }  // namespace
