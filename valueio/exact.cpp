@@ -227,7 +227,7 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
     // Its digit count, from the bit count: 1233 / 4096 is just above log10(2).
     int bits = 64 - __builtin_clzll(digits | 1);
     int estimate = (bits * 1233) >> 12;
-    std::size_t shown = static_cast<std::size_t>(estimate + (digits >= kTenTo[estimate] ? 1 : 0));
+    std::size_t shown = static_cast<std::size_t>(estimate) + (digits >= kTenTo[estimate] ? 1 : 0);
     std::size_t fraction = static_cast<std::size_t>(decimals);
     if (shown < fraction + 1) shown = fraction + 1;  // "0.005": zeros before the digits
     std::size_t integer = shown - fraction;
@@ -255,17 +255,17 @@ char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude) {
         magnitude /= 1000;
         p -= 3;
         p[0] = static_cast<char>('0' + group / 100);
-        std::memcpy(p + 1, kDigitPairs + (group % 100) * 2, 2);
+        std::memcpy(p + 1, kDigitPairs + std::size_t{group % 100} * 2, 2);
         *--p = ',';
     }
     auto lead = static_cast<std::uint32_t>(magnitude);
     if (lead >= 100) {
         p -= 3;
         p[0] = static_cast<char>('0' + lead / 100);
-        std::memcpy(p + 1, kDigitPairs + (lead % 100) * 2, 2);
+        std::memcpy(p + 1, kDigitPairs + std::size_t{lead % 100} * 2, 2);
     } else if (lead >= 10) {
         p -= 2;
-        std::memcpy(p, kDigitPairs + lead * 2, 2);
+        std::memcpy(p, kDigitPairs + std::size_t{lead} * 2, 2);
     } else {
         *--p = static_cast<char>('0' + lead);
     }
