@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Thin wrapper over CMake. Each target first makes sure that what it needs is installed
 # (scripts/deps.sh), then configures (a cheap step that picks up anything installed since
 # the last run) and builds. Build progress goes to standard error, so that `make run`

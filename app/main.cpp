@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // springrate: the rate in lb/in of a helical compression spring from its outside diameter,
 // wire diameter and compressed length, typed in inches.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/setscreen.h"
 
 #include "platform/terminal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef APP_SETSCREEN_H
 #define APP_SETSCREEN_H
 

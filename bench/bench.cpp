@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Benchmarks of the module beside their floors, measured side by side in one run:
 // - vpr beside std::to_chars writing the same bytes with the decimals known in advance,
 //   plus the commas or the " E3", plus one fwrite;

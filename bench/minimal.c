@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The least a program can do to print the dialogue of a run with the default answers:
    one write of the same bytes. The whole-run benchmark measures springrate against it. */
 #include <unistd.h>

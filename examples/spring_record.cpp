@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks for a few properties of a spring, of different types, and prints them back.
 #include <cstdint>
 

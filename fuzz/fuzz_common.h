@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the fuzz targets: standard streams bound to scratch files, and the input split
 // into NUL-terminated pieces.
 #ifndef FUZZ_FUZZ_COMMON_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text that vpr shows for a double with "lf" and "le", read back, lies within what
 // ndp promises: within 1e-9 of the value, times the power of ten of an engineering
 // rendering, whenever the decimals shown number fewer than ten.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vin with any spec, unit text, default and answer line. Input: spec NUL unit NUL default
 // (8 bytes) answer. Besides the sanitizers' checks, vin must write no byte of its
 // destination beyond the width of the spec's type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // vpr with any spec, any value of the spec's type and any label. Input: spec NUL value
 // (8 bytes, or a text for a text spec) label. vpr must never crash, hang or trip a
 // sanitizer; every array it writes is checked by AddressSanitizer.

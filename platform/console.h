@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line-oriented console input and output on the standard streams.
 #ifndef VALUEIO_PLATFORM_CONSOLE_H
 #define VALUEIO_PLATFORM_CONSOLE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The caller's floating-point environment, kept out of the module's work.
 #ifndef VALUEIO_PLATFORM_FPENV_H
 #define VALUEIO_PLATFORM_FPENV_H

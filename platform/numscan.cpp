@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/numscan.h"
 
 #include "platform/fpenv.h"

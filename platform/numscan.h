@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading numbers from text, independent of the process locale: the decimal point is
 // always ".".
 #ifndef VALUEIO_PLATFORM_NUMSCAN_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ECMA-48 control sequences used (CSI is ESC [):
 //   CSI 8 ; 25 ; 80 t   resize the text area to 25 rows by 80 columns
 //   CSI 4n m / 10n m    background colour n (normal / bright), n in ANSI order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text-screen control on a terminal, with the colour numbers of the 16-colour text palette
 // (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey, 8 to 15
 // their bright forms; 14 is yellow).

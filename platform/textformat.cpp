@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/textformat.h"
 
 #include <charconv>

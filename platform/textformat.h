@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // printf-style formatting into caller-sized arrays, independent of the process locale.
 //
 // Supported conversions: %d %i %u %c %s %e %E %f %F %g %G and %%, with the flags "-+ #0",

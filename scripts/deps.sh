@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes sure that what a make target needs is on this machine (Debian 12).
 #   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx
 # Whatever is missing is installed with apt-get when running as root, or through sudo -n

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes docs/screen.png: the real screen of springrate in xterm, after a run with the
 # default answers. Needs (Debian): xvfb xterm tmux imagemagick x11-utils fonts-dejavu-core.
 # The program runs in tmux inside xterm, so that the answers can be typed with send-keys;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers: standard output captured whole, standard input fed from a text.
 #ifndef TESTS_CONSOLE_CAPTURE_H
 #define TESTS_CONSOLE_CAPTURE_H

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix, then builds and runs the consumer against it
 # twice, with the same compiler and flags: through find_package and through pkg-config.
 # The example program is built against the install as well.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A project that adds this repository with add_subdirectory and links valueio::valueio:
 # it must build the library and not the program, and install only its own files.
 # Arguments: PROJECT_DIR, WORK_DIR, CXX, CXX_FLAGS.

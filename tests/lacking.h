@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a test does when the machine lacks something it needs: it fails and says what is
 // missing. Where VALUEIO_ALLOW_SKIP=1 is set (for packagers), it is skipped instead, and
 // ctest's summary lists it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform services: the formatter and the number scanner.
 #include <gtest/gtest.h>
 

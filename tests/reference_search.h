@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimals search done the plain way, with snprintf and strtod: the reference that
 // the module's own search is compared with (tests) and measured against (benchmarks).
 #ifndef TESTS_REFERENCE_SEARCH_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program end to end: run as a subprocess with piped answers, and under a terminal.
 #include <gtest/gtest.h>
 

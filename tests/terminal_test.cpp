@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program in a real terminal: a detached tmux session of 80 by 25 runs it, keys are
 // typed with send-keys and the screen is read back with capture-pane, colours included.
 #include <gtest/gtest.h>

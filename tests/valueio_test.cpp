@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The value module: classification, decimals search, rendering and prompted input.
 #include <gtest/gtest.h>
 

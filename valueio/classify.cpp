@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Classification of conversion specs.
 #include "platform/console.h"
 #include "valueio/valueio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimals search. Each count's trial renders the value and reads it back; the same
 // outcome is had exactly, without any text, from the value's digits on the count's grid
 // (integer arithmetic) and the double that reading them gives (one correctly rounded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimals search behind ndp.
 #ifndef VALUEIO_DECIMALS_H
 #define VALUEIO_DECIMALS_H

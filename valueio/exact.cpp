@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "valueio/exact.h"
 
 #include <cmath>

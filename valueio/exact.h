@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact decimal rounding of binary floating values, in integer arithmetic: what a
 // rendering with a given number of decimals holds, and what reading it back gives,
 // without writing or reading any text.

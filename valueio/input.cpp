@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prompted input of one value with a default.
 #include "valueio/input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Refusals of prompted input, shared by vin and the typed calls.
 #ifndef VALUEIO_INPUT_H
 #define VALUEIO_INPUT_H

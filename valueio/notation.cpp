@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "valueio/notation.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two steps that rework vpr's first rendering: engineering notation and digit
 // grouping. They act only on the arrays they are handed and keep nothing.
 #ifndef VALUEIO_NOTATION_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering of values: the format built from the spec, the first rendering, then the
 // engineering notation and digit grouping steps.
 #include "valueio/render.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rendering of one value, as vpr shows it, into any sink.
 #ifndef VALUEIO_RENDER_H
 #define VALUEIO_RENDER_H

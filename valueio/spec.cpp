@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "valueio/spec.h"
 
 namespace valueio::detail {

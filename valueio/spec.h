@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers shared by the module's parts: reading a caller's value, the digits of a
 // decimals count, and a bounded text builder for the formats the module makes.
 #ifndef VALUEIO_SPEC_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The typed routines: the variable's own type is checked against the spec before the
 // untyped routine is handed its address.
 #include "valueio/input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A consumer sees the public header alone: the module's internals are not on its path.
 #include <valueio/valueio.h>
 

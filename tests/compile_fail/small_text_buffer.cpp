@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Must not compile: a text for vin needs room for 40 characters.
 #include <valueio/valueio.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Must not compile: no type code names a 64-bit integer, so no typed call takes one.
 #include <valueio/valueio.h>
 

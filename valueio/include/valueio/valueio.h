@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // valueio: console input and output of single values described by printf-style
 // conversion specs such as "lf", "d" or "%8.3lf".
 //
