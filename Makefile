@@ -70,14 +70,15 @@ fuzz:
 	done
 
 # cf, ndp and vpr beside their floors, and the installed program beside a minimal C
-# program; the report ends with the ratios.
+# program; the report ends with the ratios. CMAKE_ARGS=-DVALUEIO_STATIC_PROGRAM=ON measures
+# the static program instead of the default dynamic one.
 bench:
 	@$(DEPS) bench
 	@$(call configure_and_build,$(BENCH_DIR),-DCMAKE_BUILD_TYPE=Release -DVALUEIO_BENCH=ON \
-	  -DBUILD_TESTING=OFF)
+	  -DBUILD_TESTING=OFF $(CMAKE_ARGS))
 	$(CMAKE) --install $(BENCH_DIR) --prefix $(BENCH_DIR)/prefix >/dev/null
 	SPRINGRATE=$(BENCH_DIR)/prefix/bin/springrate MINIMAL_PROGRAM=$(BENCH_DIR)/bench/minimal_program \
-	  $(BENCH_DIR)/bench/valueio_bench $(BENCH_ARGS)
+	  LD_LIBRARY_PATH=$(abspath $(BENCH_DIR))/prefix/lib $(BENCH_DIR)/bench/valueio_bench $(BENCH_ARGS)
 
 # clang-tidy on the project's own sources, with the compile commands of the g++ build. The
 # count of diagnostics suppressed in system headers ("N warnings generated.") is dropped.

@@ -424,7 +424,8 @@ int main(int argc, char** argv) {
     if (program && minimal) {
         std::fprintf(
             stderr,
-            "\nThe whole run with the default answers / the minimal C program (ns a run):\n");
+            "\nThe whole run with the default answers (springrate linked " SPRINGRATE_LINKAGE
+            ") / the minimal C program (ns a run):\n");
         char name[] = "/tmp/springrate-bench-XXXXXX";
         int input = mkstemp(name);
         unlink(name);
