@@ -2,7 +2,8 @@
 # Installs the build into a fresh prefix, then builds and runs the consumer against it
 # twice, with the same compiler and flags: through find_package and through pkg-config.
 # The example program is built against the install as well.
-# Arguments: BUILD_DIR, SOURCE_DIR, EXAMPLE_DIR, WORK_DIR, CXX, CXX_FLAGS.
+# Arguments: BUILD_DIR, SOURCE_DIR, EXAMPLE_DIR, WORK_DIR, VERSION (the build's), CXX,
+# CXX_FLAGS.
 file(REMOVE_RECURSE ${WORK_DIR})
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -17,7 +18,7 @@ foreach(installed bin/springrate share/man/man1/springrate.1 include/valueio/val
   endif()
 endforeach()
 run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build
-         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_BUILD_TYPE=Release
+         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_BUILD_TYPE=Release -DVALUEIO_VERSION=${VERSION}
          -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
 run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 function(check_consumer program)
@@ -40,7 +41,7 @@ if(NOT PKG_CONFIG)
   message(FATAL_ERROR "pkg-config is not installed (Debian: apt-get install pkgconf)")
 endif()
 set(ENV{PKG_CONFIG_PATH} ${WORK_DIR}/prefix/lib/pkgconfig)
-execute_process(COMMAND ${PKG_CONFIG} --cflags --libs "valueio >= 0.1"
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs "valueio = ${VERSION}"
                 OUTPUT_VARIABLE pc_flags RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "pkg-config does not find valueio in ${WORK_DIR}/prefix")

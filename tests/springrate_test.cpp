@@ -256,7 +256,7 @@ TEST(Program, WritesNoControlsToADumbTerminal) {
 
 TEST(Program, AnswersHelpAndVersionWithoutTouchingTheScreen) {
     PipedRun version = run_piped("", "--version");
-    EXPECT_EQ(version.out, "springrate 0.1.0\n");
+    EXPECT_EQ(version.out, "springrate " SPRINGRATE_VERSION "\n");
     EXPECT_EQ(version.status, 0);
     PipedRun help = run_piped("", "--help");
     EXPECT_EQ(help.out.rfind("Usage: springrate [--help | --version]\n", 0), 0u) << help.out;
