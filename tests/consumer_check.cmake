@@ -2,17 +2,40 @@
 # Installs the build into a fresh prefix, then builds and runs the consumer against it
 # twice, with the same compiler and flags: through find_package and through pkg-config.
 # The example program is built against the install as well.
-# Arguments: BUILD_DIR, SOURCE_DIR, EXAMPLE_DIR, WORK_DIR, VERSION (the build's), CXX,
-# CXX_FLAGS.
+# Arguments: BUILD_DIR, CONFIG, SOURCE_DIR, EXAMPLE_DIR, WORK_DIR, and the build's VERSION,
+# BINDIR, LIBDIR, INCLUDEDIR, MANDIR, CXX and CXX_FLAGS.
 file(REMOVE_RECURSE ${WORK_DIR})
+foreach(dir BINDIR LIBDIR INCLUDEDIR MANDIR)
+  if(IS_ABSOLUTE "${${dir}}")
+    message(FATAL_ERROR "CMAKE_INSTALL_${dir} is absolute (${${dir}}): such an install "
+      "cannot be put into a prefix of its own, which this test needs")
+  endif()
+endforeach()
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "failed: ${ARGN}\n${out}")
   endif()
 endfunction()
-run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
-foreach(installed bin/springrate share/man/man1/springrate.1 include/valueio/valueio.h)
+# Installing writes the build's install_manifest.txt, which make uninstall reads: it is
+# kept as it was.
+set(manifest ${BUILD_DIR}/install_manifest.txt)
+if(EXISTS ${manifest})
+  file(READ ${manifest} kept_manifest)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --config ${CONFIG}
+                        --prefix ${WORK_DIR}/prefix
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(DEFINED kept_manifest)
+  file(WRITE ${manifest} "${kept_manifest}")
+else()
+  file(REMOVE ${manifest})
+endif()
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "installing the build failed:\n${out}")
+endif()
+foreach(installed ${BINDIR}/springrate ${MANDIR}/man1/springrate.1 ${INCLUDEDIR}/valueio/valueio.h
+                  ${LIBDIR}/pkgconfig/valueio.pc ${LIBDIR}/cmake/valueio/valueioConfig.cmake)
   if(NOT EXISTS ${WORK_DIR}/prefix/${installed})
     message(FATAL_ERROR "the install lacks ${installed}")
   endif()
@@ -40,7 +63,7 @@ if(NOT PKG_CONFIG)
   endif()
   message(FATAL_ERROR "pkg-config is not installed (Debian: apt-get install pkgconf)")
 endif()
-set(ENV{PKG_CONFIG_PATH} ${WORK_DIR}/prefix/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} ${WORK_DIR}/prefix/${LIBDIR}/pkgconfig)
 execute_process(COMMAND ${PKG_CONFIG} --cflags --libs "valueio = ${VERSION}"
                 OUTPUT_VARIABLE pc_flags RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT status EQUAL 0)
