@@ -10,6 +10,7 @@ SANITIZE_DIR ?= build-sanitize
 LIBCXX_DIR ?= build-libcxx
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
+DEB_DIR ?= build-deb
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
@@ -19,7 +20,7 @@ DEPS := scripts/deps.sh
 # Configures quietly (errors still show), then builds with its progress on standard error.
 configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && $(CMAKE) --build $(1) -j >&2
 
-.PHONY: all build run test install test-sanitize test-libcxx fuzz tidy bench clean
+.PHONY: all build run test install deb test-sanitize test-libcxx fuzz tidy bench clean
 
 all: build
 
@@ -37,6 +38,19 @@ test:
 
 install: build
 	$(CMAKE) --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
+
+# The packages springrate and libvalueio-dev (cmake/packaging.cmake), built as a Debian
+# package build is: with the flags of dpkg-buildflags (CPPFLAGS appended to CXXFLAGS, as
+# CMake has no variable of its own for them), the build type None and the prefix /usr.
+deb:
+	@$(DEPS) deb
+	@$(call configure_and_build,$(DEB_DIR),-DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF -DBUILD_SHARED_LIBS=OFF \
+	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" \
+	  "-DCMAKE_SHARED_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS))
+	cd $(DEB_DIR) && cpack -G DEB >&2
+	@ls $(DEB_DIR)/*.deb
 
 # The whole suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report fails the test that raised it. Warnings are errors here.
@@ -88,4 +102,4 @@ tidy:
 	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES) 2>&1 | { grep -Ev '^[0-9]+ warnings? generated\.$$' || true; }
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(FUZZ_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR)

@@ -1,0 +1,91 @@
+# SPDX-License-Identifier: MIT
+# Packages made with CPack from the install components, whose names every generator uses:
+#   program      springrate and its manual page, for users;
+#   development  the module's archive, headers, CMake package and pkg-config file.
+# Development files never go into a user's package.
+#
+# `make deb` runs `cpack -G DEB` on a build with the flags of dpkg-buildflags and the
+# prefix /usr: springrate_<version>-1_<arch>.deb and libvalueio-dev_<version>-1_<arch>.deb,
+# each with its copyright (Debian's machine-readable format), changelog.Debian.gz and the
+# upstream changelog, its manual pages gzipped and its binaries stripped.
+set(CPACK_PACKAGE_NAME springrate)
+set(CPACK_PACKAGE_VENDOR "the springrate developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_COMPONENTS_ALL program development)
+set(CPACK_STRIP_FILES ON)
+# Who answers for the packages; a distribution or a fork sets its own.
+set(SPRINGRATE_PACKAGE_MAINTAINER "springrate developers <springrate@users.noreply.invalid>"
+  CACHE STRING "Maintainer named in the packages")
+set(CPACK_PACKAGE_CONTACT "${SPRINGRATE_PACKAGE_MAINTAINER}")
+
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SOURCE springrate)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME springrate)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION science)
+set(CPACK_COMPONENT_PROGRAM_DESCRIPTION
+  "rate of a helical compression spring from three measurements
+springrate asks for the outside diameter of a helical compression spring, its
+wire diameter and its compressed length, in inches, each with a default, and
+prints the spring constant in pounds per inch. On a terminal the dialogue is
+shown yellow on green, and the terminal's colours come back however the program
+ends.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvalueio-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# CPack writes no Multi-Arch field of its own: it follows the Priority line.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_PRIORITY "optional\nMulti-Arch: same")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
+  "console input and output of single values (static library)
+valueio prompts for single values with defaults and renders numbers, driven by
+printf-style conversion specs such as lf, d or %8.3lf: with the fewest decimals
+that reproduce a value, in engineering notation where the rendering has an
+exponent, and with commas between groups of three digits. It allocates nothing,
+throws nothing and keeps nothing between calls.
+.
+This package holds the static library, the C++17 headers, a CMake package
+(find_package(valueio)) and a pkg-config file.")
+
+# The files that a Debian package carries beside its own, made here and put into each
+# package's folder by cmake/debian/package_files.cmake before CPack packs it.
+set(deb_doc_dir ${PROJECT_BINARY_DIR}/debian)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "\n$" "" licence "${licence}")
+string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REGEX REPLACE "\n" "\n " SPRINGRATE_LICENCE_TEXT "${licence}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${deb_doc_dir}/copyright @ONLY)
+# The Debian changelog's date is the release date, in RFC 5322 form.
+string(REPLACE "-" ";" ymd "${SPRINGRATE_RELEASE_DATE}")
+list(GET ymd 0 year)
+list(GET ymd 1 month)
+list(GET ymd 2 day)
+math(EXPR month "${month}")
+math(EXPR day "${day}")
+set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+math(EXPR index "${month} - 1")
+list(GET month_offsets ${index} offset)
+set(y ${year})
+if(month LESS 3)
+  math(EXPR y "${year} - 1")
+endif()
+math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET weekdays ${weekday} weekday)
+list(GET months ${index} month_name)
+if(day LESS 10)
+  set(day "0${day}")
+endif()
+set(SPRINGRATE_DEBIAN_DATE "${weekday}, ${day} ${month_name} ${year} 00:00:00 +0000")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${deb_doc_dir}/changelog.Debian @ONLY)
+
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/package_files.cmake)
+set(CPACK_SPRINGRATE_DEBIAN_FILES ${deb_doc_dir})
+set(CPACK_SPRINGRATE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+
+include(CPack)
