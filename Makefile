@@ -18,7 +18,9 @@ FUZZ_TARGETS := vpr vin roundtrip
 SOURCES := $(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp)
 DEPS := scripts/deps.sh
 # Configures quietly (errors still show), then builds with its progress on standard error.
-configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && $(CMAKE) --build $(1) -j >&2
+# $(3), when given, names the targets to build.
+configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
+  $(CMAKE) --build $(1) -j $(if $(3),--target $(3)) >&2
 
 .PHONY: all build run test install deb test-sanitize test-libcxx fuzz tidy bench clean
 
@@ -28,7 +30,10 @@ build:
 	@$(DEPS) run
 	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS))
 
-run: build
+# The program alone: none of the tests or the example.
+run:
+	@$(DEPS) run
+	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS),springrate)
 	@$(BUILD_DIR)/springrate
 
 test:
