@@ -22,7 +22,7 @@ DEPS := scripts/deps.sh
 configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
   $(CMAKE) --build $(1) -j $(if $(3),--target $(3)) >&2
 
-.PHONY: all build run test install deb test-sanitize test-libcxx fuzz tidy bench clean
+.PHONY: all build run test install uninstall deb test-sanitize test-libcxx fuzz tidy bench clean
 
 all: build
 
@@ -41,8 +41,19 @@ test:
 	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS))
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
 
+# DESTDIR, when given, is honoured as CMake's install honours it.
 install: build
 	$(CMAKE) --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
+
+# Removes the files that the last install from $(BUILD_DIR) wrote, as its
+# install_manifest.txt lists them, then the project's own folders that this leaves empty.
+uninstall:
+	@test -f $(BUILD_DIR)/install_manifest.txt || \
+	  { echo "make uninstall: $(BUILD_DIR)/install_manifest.txt is missing: nothing was installed" >&2; exit 1; }
+	xargs -r -d '\n' rm -fv -- < $(BUILD_DIR)/install_manifest.txt
+	sed 's|/[^/]*$$||' $(BUILD_DIR)/install_manifest.txt | grep -E '/valueio(/detail)?$$' | \
+	  sort -ru | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
+	rm -f $(BUILD_DIR)/install_manifest.txt
 
 # The packages springrate and libvalueio-dev (cmake/packaging.cmake), built as a Debian
 # package build is: with the flags of dpkg-buildflags (CPPFLAGS appended to CXXFLAGS, as
