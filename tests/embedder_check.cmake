@@ -4,7 +4,7 @@
 # Arguments: PROJECT_DIR, WORK_DIR, CXX, CXX_FLAGS.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(WRITE ${WORK_DIR}/source/CMakeLists.txt "
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.21)
 project(embedder LANGUAGES CXX)
 add_subdirectory(\"${PROJECT_DIR}\" valueio)
 add_executable(embedder main.cpp)
