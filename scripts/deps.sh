@@ -47,12 +47,25 @@ needs_locale=false
 if $wants_locale && ! has_decimal_comma_locale; then needs_locale=true; fi
 [ ${#missing[@]} -eq 0 ] && ! $needs_locale && exit 0
 
+# A package build (dpkg-buildpackage, debhelper) installs nothing: its build dependencies
+# are the packager's to declare. It is told what is missing, as anyone else is.
+in_package_build=false
+if [ -n "${DEB_RULES_REQUIRES_ROOT-}${DH_INTERNAL_OPTIONS-}${DH_INTERNAL_BUILDFLAGS-}" ]; then
+  in_package_build=true
+fi
+
 # Root, or a sudo that asks no password, can install; anyone else is told how.
-if [ "$(id -u)" -eq 0 ]; then
+can_install=true
+if $in_package_build; then
+  can_install=false
+elif [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
   as_root=(sudo -n)
 else
+  can_install=false
+fi
+if ! $can_install; then
   [ ${#missing[@]} -gt 0 ] && echo "Missing packages; install them with:
   sudo apt-get install ${missing[*]}" >&2
   $needs_locale && echo "The tests need the locale $locale_name; generate it with:
