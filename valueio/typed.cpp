@@ -63,17 +63,16 @@ void vpr(const char* label, const double& value, const char* spec) {
     typed_vpr(label, value, spec);
 }
 
-namespace detail {
-
 void vin_text(const char* prompt, char* text, const char* spec, double def, const char* unit) {
-    if (!spec || !spec_matches<char*>(spec)) return refuse_input(prompt, code_of(spec ? spec : ""));
+    if (!spec || !spec_matches<char*>(spec))
+        return detail::refuse_input(prompt, code_of(spec ? spec : ""));
     vin(prompt, static_cast<void*>(text), spec, def, unit);
 }
 
 void vpr_text(const char* label, const char* text, const char* spec) {
-    if (!spec || !spec_matches<char*>(spec)) return refuse_output(code_of(spec ? spec : ""));
+    if (!spec || !spec_matches<char*>(spec))
+        return detail::refuse_output(code_of(spec ? spec : ""));
     vpr(label, static_cast<const void*>(text), spec);
 }
 
-}  // namespace detail
 }  // namespace valueio

@@ -35,6 +35,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "valueio/export.h"
+
 namespace valueio {
 
 // Type codes. Every negative code means that the spec was not recognised.
@@ -369,13 +371,13 @@ constexpr bool spec_matches(const char* spec) {
 
 // Classifies a spec as code_of does; a negative result is first reported as "cf ERROR"
 // on standard output.
-std::int8_t cf(const char* spec);
+VALUEIO_EXPORT std::int8_t cf(const char* spec);
 
 // The fewest decimals, 0 to 9, with which the value (a float for a T_FLOAT spec, else a
 // double) rendered by the spec's conversion letter and read back lies within 1e-9 of
 // itself; 10 when no count does. Writes nothing; a spec that names no floating type, or
 // a null value, gives 0 and reads nothing.
-std::int16_t ndp(const void* value, const char* spec);
+VALUEIO_EXPORT std::int16_t ndp(const void* value, const char* spec);
 
 // Prints the value as "label = text", or the text alone for an empty label. A spec with
 // "%" is the whole format: it must hold exactly one conversion that takes the value's type
@@ -385,7 +387,7 @@ std::int16_t ndp(const void* value, const char* spec);
 // float). When the spec holds a newline, the output line ends with one. A spec that cannot
 // be used prints "vpr ERROR" (after "cf ERROR" for an unrecognised one) and nothing else;
 // whether a spec is usable never depends on the value.
-void vpr(const char* label, const void* value, const char* spec);
+VALUEIO_EXPORT void vpr(const char* label, const void* value, const char* spec);
 
 // Prompts "prompt [default unit] ? ", reads one line of standard input (at most 39
 // characters are kept) and stores the value it begins with into dest, converted by the
@@ -396,42 +398,51 @@ void vpr(const char* label, const void* value, const char* spec);
 // vpr would refuse prints "VIN ERROR" after the prompt and " [" (and "cf ERROR" before it
 // for an unrecognised one), reads nothing and leaves dest untouched. A read interrupted by
 // a signal is resumed.
-void vin(const char* prompt, void* dest, const char* spec, double def, const char* unit);
+VALUEIO_EXPORT void vin(const char* prompt, void* dest, const char* spec, double def,
+                        const char* unit);
 
 // The typed routines: as vin and vpr, for a variable of exactly the type that the spec
 // names (see spec_matches). A spec that names another type is refused as an unknown spec
 // is: vin prints the prompt, " [" and "VIN ERROR", reads nothing and leaves dest as it
 // was; vpr prints "vpr ERROR". A text for vin is a char array of at least 40 characters.
-void vin(const char* prompt, char& dest, const char* spec, double def, const char* unit);
-void vin(const char* prompt, std::int16_t& dest, const char* spec, double def, const char* unit);
-void vin(const char* prompt, std::uint16_t& dest, const char* spec, double def, const char* unit);
-void vin(const char* prompt, std::int32_t& dest, const char* spec, double def, const char* unit);
-void vin(const char* prompt, std::uint32_t& dest, const char* spec, double def, const char* unit);
-void vin(const char* prompt, float& dest, const char* spec, double def, const char* unit);
-void vin(const char* prompt, double& dest, const char* spec, double def, const char* unit);
+VALUEIO_EXPORT void vin(const char* prompt, char& dest, const char* spec, double def,
+                        const char* unit);
+VALUEIO_EXPORT void vin(const char* prompt, std::int16_t& dest, const char* spec, double def,
+                        const char* unit);
+VALUEIO_EXPORT void vin(const char* prompt, std::uint16_t& dest, const char* spec, double def,
+                        const char* unit);
+VALUEIO_EXPORT void vin(const char* prompt, std::int32_t& dest, const char* spec, double def,
+                        const char* unit);
+VALUEIO_EXPORT void vin(const char* prompt, std::uint32_t& dest, const char* spec, double def,
+                        const char* unit);
+VALUEIO_EXPORT void vin(const char* prompt, float& dest, const char* spec, double def,
+                        const char* unit);
+VALUEIO_EXPORT void vin(const char* prompt, double& dest, const char* spec, double def,
+                        const char* unit);
 
-void vpr(const char* label, const char& value, const char* spec);
-void vpr(const char* label, const std::int16_t& value, const char* spec);
-void vpr(const char* label, const std::uint16_t& value, const char* spec);
-void vpr(const char* label, const std::int32_t& value, const char* spec);
-void vpr(const char* label, const std::uint32_t& value, const char* spec);
-void vpr(const char* label, const float& value, const char* spec);
-void vpr(const char* label, const double& value, const char* spec);
+VALUEIO_EXPORT void vpr(const char* label, const char& value, const char* spec);
+VALUEIO_EXPORT void vpr(const char* label, const std::int16_t& value, const char* spec);
+VALUEIO_EXPORT void vpr(const char* label, const std::uint16_t& value, const char* spec);
+VALUEIO_EXPORT void vpr(const char* label, const std::int32_t& value, const char* spec);
+VALUEIO_EXPORT void vpr(const char* label, const std::uint32_t& value, const char* spec);
+VALUEIO_EXPORT void vpr(const char* label, const float& value, const char* spec);
+VALUEIO_EXPORT void vpr(const char* label, const double& value, const char* spec);
 
-namespace detail {
-void vin_text(const char* prompt, char* text, const char* spec, double def, const char* unit);
-void vpr_text(const char* label, const char* text, const char* spec);
-}  // namespace detail
+// The typed routines for a text: as vin and vpr with a T_STR spec, whose text is a char
+// array of at least 40 characters. The array overloads below check its size while compiling.
+VALUEIO_EXPORT void vin_text(const char* prompt, char* text, const char* spec, double def,
+                             const char* unit);
+VALUEIO_EXPORT void vpr_text(const char* label, const char* text, const char* spec);
 
 template <std::size_t N>
 void vin(const char* prompt, char (&text)[N], const char* spec, double def, const char* unit) {
     static_assert(N >= 40, "vin reads a text into an array of at least 40 characters");
-    detail::vin_text(prompt, text, spec, def, unit);
+    vin_text(prompt, text, spec, def, unit);
 }
 
 template <std::size_t N>
 void vpr(const char* label, const char (&text)[N], const char* spec) {
-    detail::vpr_text(label, text, spec);
+    vpr_text(label, text, spec);
 }
 
 }  // namespace valueio
