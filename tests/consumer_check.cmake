@@ -53,6 +53,10 @@ function(check_consumer program)
   endif()
 endfunction()
 check_consumer(${WORK_DIR}/build/consumer)
+execute_process(COMMAND ${WORK_DIR}/build/plugin_host OUTPUT_VARIABLE out RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT out STREQUAL "rate = 12.345678 E3 lb/in\n")
+  message(FATAL_ERROR "the program with the module in a shared object printed:\n${out}")
+endif()
 
 # The same consumer built with nothing but the flags that pkg-config gives.
 find_program(PKG_CONFIG pkg-config)

@@ -1,0 +1,40 @@
+# SPDX-License-Identifier: MIT
+# Builds the module as a shared library (BUILD_SHARED_LIBS=ON) and installs it into a
+# prefix of its own, checks that it exports the header's calls and nothing of detail or
+# platform, then builds and runs the consumer against it through find_package.
+# Arguments: PROJECT_DIR, CONSUMER_DIR, WORK_DIR, VERSION, CXX, CXX_FLAGS, NM.
+file(REMOVE_RECURSE ${WORK_DIR})
+function(run_step)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed: ${ARGN}\n${out}")
+  endif()
+endfunction()
+run_step(${CMAKE_COMMAND} -S ${PROJECT_DIR} -B ${WORK_DIR}/library -DCMAKE_BUILD_TYPE=Release
+         -DBUILD_SHARED_LIBS=ON -DVALUEIO_BUILD_PROGRAM=OFF -DBUILD_TESTING=OFF
+         -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/library --target valueio -j4)
+run_step(${CMAKE_COMMAND} --install ${WORK_DIR}/library --prefix ${WORK_DIR}/prefix)
+
+set(library ${WORK_DIR}/prefix/lib/libvalueio.so.0)
+if(NOT EXISTS ${library} OR EXISTS ${WORK_DIR}/prefix/lib/libvalueio.a)
+  message(FATAL_ERROR "the install holds no libvalueio.so.0, or an archive beside it")
+endif()
+execute_process(COMMAND ${NM} -DC --defined-only ${library} OUTPUT_VARIABLE symbols
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT symbols MATCHES "valueio::vpr\\(char const\\*, double const&")
+  message(FATAL_ERROR "libvalueio.so.0 does not export vpr:\n${symbols}")
+endif()
+if(symbols MATCHES "valueio::(detail|platform)::")
+  message(FATAL_ERROR "libvalueio.so.0 exports internals:\n${symbols}")
+endif()
+
+run_step(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -DCMAKE_BUILD_TYPE=Release
+         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DVALUEIO_VERSION=${VERSION}
+         -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer --target consumer)
+execute_process(COMMAND ${WORK_DIR}/consumer/consumer INPUT_FILE /dev/null
+                OUTPUT_VARIABLE out RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT out STREQUAL "Coils [7] ? coils = 7\nrate = 105.398 lb/in\n")
+  message(FATAL_ERROR "the consumer of the shared library printed:\n${out}")
+endif()
