@@ -82,6 +82,20 @@ if(day LESS 10)
   set(day "0${day}")
 endif()
 set(SPRINGRATE_DEBIAN_DATE "${weekday}, ${day} ${month_name} ${year} 00:00:00 +0000")
+# The same day in seconds since 1970 (days from the civil date, as in H. Hinnant's
+# algorithm): the time stamp of every file in the packages, which makes them reproducible
+# byte for byte, unless SOURCE_DATE_EPOCH is given.
+math(EXPR era "${y} / 400")
+math(EXPR year_of_era "${y} - ${era} * 400")
+if(month GREATER 2)
+  math(EXPR shifted_month "${month} - 3")
+else()
+  math(EXPR shifted_month "${month} + 9")
+endif()
+math(EXPR day_of_year "(153 * ${shifted_month} + 2) / 5 + ${day} - 1")
+math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
+math(EXPR CPACK_SPRINGRATE_EPOCH "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/debian/package_time.cmake)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${deb_doc_dir}/changelog.Debian @ONLY)
 
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/package_files.cmake)
