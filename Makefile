@@ -22,7 +22,7 @@ DEPS := scripts/deps.sh
 configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
   $(CMAKE) --build $(1) -j $(if $(3),--target $(3)) >&2
 
-.PHONY: all build run test install uninstall deb test-sanitize test-libcxx fuzz tidy bench clean
+.PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx fuzz tidy bench clean
 
 all: build
 
@@ -67,6 +67,15 @@ deb:
 	  "-DCMAKE_SHARED_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS))
 	cd $(DEB_DIR) && cpack -G DEB >&2
 	@ls $(DEB_DIR)/*.deb
+
+# lintian on the packages of make deb, pedantic and informational tags included: anything
+# but the two tags that a package built outside Debian's archive always draws fails.
+# hardening-no-fortify-functions is lintian's note that the program calls nothing that
+# fortify rewrites (hardening-check finds the fortified calls all the same).
+deb-check: deb
+	@$(DEPS) deb-check
+	lintian --pedantic -I -E --fail-on error,warning,info,pedantic \
+	  --suppress-tags initial-upload-closes-no-bugs,hardening-no-fortify-functions $(DEB_DIR)/*.deb
 
 # The whole suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report fails the test that raised it. Warnings are errors here.

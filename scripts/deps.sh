@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes sure that what a make target needs is on this machine (Debian 12).
-#   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx deb
+#   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx deb deb-check
 # Whatever is missing is installed with apt-get when running as root, or through sudo -n
 # where that works; otherwise the one apt-get line that would install it is printed and the
 # status is 1. The tests also need a locale with a decimal comma, generated when there is
@@ -19,8 +19,9 @@ packages_for() {
     tidy)     echo cmake g++ make clang-tidy ;;
     bench)    echo cmake g++ make ;;
     deb)      echo cmake g++ make dpkg-dev file ;;
+    deb-check) echo lintian ;;
     libcxx)   echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
-    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx deb)" >&2; exit 2 ;;
+    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx deb deb-check)" >&2; exit 2 ;;
   esac
 }
 
