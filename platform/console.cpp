@@ -5,26 +5,51 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/lineassembly.h"
+
 namespace valueio::platform {
 namespace {
 
 ResumeHook resume_hook = nullptr;
 
-// Reads and drops the rest of a line, in blocks. Returns false when the input ended first.
-// A block is filled with a byte other than a newline beforehand: fgets stops at the first
-// newline, so a newline found in the block is the end of the line, NUL bytes or not.
-bool skip_rest_of_line() {
-    char block[4096];
-    for (;;) {
-        std::memset(block, 'x', sizeof block);
-        if (std::fgets(block, sizeof block, stdin)) {
-            if (std::memchr(block, '\n', sizeof block)) return true;
-            continue;
+// Standard input, read under its lock by the caller. A read interrupted by a signal is
+// resumed, with nothing lost; when the resume hook asks for it, the pending prompt is shown
+// again first.
+class StandardInput final : public CharSource {
+public:
+    explicit StandardInput(const PromptWriter* prompt) : prompt_(prompt) {}
+    int next() override {
+        for (;;) {
+            int c = getc_unlocked(stdin);
+            if (c != EOF) return c;
+            if (!std::ferror(stdin) || errno != EINTR) return kEnd;
+            // Interrupted by a signal: nothing was consumed, so the read goes on.
+            std::clearerr(stdin);
+            if (resume_hook && resume_hook() && prompt_) {
+                prompt_->write(prompt_->context);
+                std::fflush(stdout);
+            }
         }
-        if (!std::ferror(stdin) || errno != EINTR) return false;
-        std::clearerr(stdin);  // interrupted by a signal: the skipping goes on
     }
-}
+    // In blocks. A block is filled with a byte other than a newline beforehand: fgets stops
+    // at the first newline, so a newline found in the block is the end of the line, NUL
+    // bytes or not.
+    void skip_rest_of_line() override {
+        char block[4096];
+        for (;;) {
+            std::memset(block, 'x', sizeof block);
+            if (std::fgets(block, sizeof block, stdin)) {
+                if (std::memchr(block, '\n', sizeof block)) return;
+                continue;
+            }
+            if (!std::ferror(stdin) || errno != EINTR) return;
+            std::clearerr(stdin);  // interrupted by a signal: the skipping goes on
+        }
+    }
+
+private:
+    const PromptWriter* prompt_;
+};
 
 }  // namespace
 
@@ -80,41 +105,17 @@ void set_resume_hook(ResumeHook hook) { resume_hook = hook; }
 
 bool read_line(char* line, std::size_t size, const PromptWriter* prompt) {
     std::fflush(stdout);
-    std::size_t kept = 0;
-    bool any = false;
-    int c;
     flockfile(stdin);
-    for (;;) {
-        c = getc_unlocked(stdin);
-        if (c == EOF) {
-            if (!std::ferror(stdin) || errno != EINTR) break;
-            // Interrupted by a signal: nothing was consumed, so the read goes on.
-            std::clearerr(stdin);
-            if (resume_hook && resume_hook() && prompt) {
-                prompt->write(prompt->context);
-                std::fflush(stdout);
-            }
-            continue;
-        }
-        if (c == '\n') break;
-        any = true;
-        if (kept + 1 < size) {
-            line[kept++] = static_cast<char>(c);
-            continue;
-        }
-        // Longer than the room: the rest of the line goes unread into the answer.
-        c = skip_rest_of_line() ? '\n' : EOF;
-        break;
-    }
+    StandardInput input(prompt);
+    bool any = assemble_line(line, size, input);
     bool failed = std::ferror(stdin) != 0;
     if (failed) std::clearerr(stdin);
     funlockfile(stdin);
-    line[kept] = '\0';
     if (failed) {
         line[0] = '\0';
         return false;
     }
-    return any || c == '\n';
+    return any;
 }
 
 }  // namespace valueio::platform

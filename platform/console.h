@@ -61,13 +61,13 @@ struct PromptWriter {
 using ResumeHook = bool (*)();
 void set_resume_hook(ResumeHook hook);
 
-// Reads one line of standard input into line[0..size), size > 0, without its newline. Of a
-// longer line the first size - 1 characters are kept and the rest is read and dropped, so
-// that one call always consumes one whole line. A read interrupted by a signal is resumed,
-// with nothing lost; when the resume hook asks for it, prompt (if given) writes the pending
-// prompt again first. Standard output is written out before reading, so that a prompt is
-// visible before the answer is read. Returns false when no line could be read: end of
-// input before any character, or a read error; line is then empty.
+// Reads one line of standard input into line[0..size), size > 0, as assemble_line does:
+// without its newline or CR LF, and of a longer line the first size - 1 characters. A
+// read interrupted by a signal is resumed, with nothing lost; when the resume hook asks
+// for it, prompt (if given) writes the pending prompt again first. Standard output is
+// written out before reading, so that a prompt is visible before the answer is read.
+// Returns false when no line could be read: end of input before any character, or a read
+// error; line is then empty.
 bool read_line(char* line, std::size_t size, const PromptWriter* prompt = nullptr);
 
 }  // namespace valueio::platform

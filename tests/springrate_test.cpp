@@ -99,6 +99,7 @@ TEST(Program, PrintsTheSpringConstantForTheAnswers) {
         {"1.34\n1e-100\n1.1\n", "0"},             // P4 underflows
         {"1.34\n0.1\n0.17\n", "3.6461e+017"},     // L = 1.7 d: n is tiny, never exactly 0
         {"2in\n0.25 in\n3\"\n", "107.843"},       // text after a number is ignored
+        {"2\r\n0.25\r\n3\r\n", "107.843"},       // CR LF line ends, as from a Windows file
         // A long line is one answer: its first 39 characters count, the rest is dropped.
         {"2                                      7\n0.25\n3\n", "107.843"},
     };

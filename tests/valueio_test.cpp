@@ -478,6 +478,8 @@ TEST(PromptedInput, ShowsTheDefaultAndReadsADouble) {
         {"1e999\n",               kInf},   // for the caller to judge
         // Only the first 39 characters count: the 7 is the 40th.
         {"                                       7\n", 1.34},
+        {"2.5\r\n",               2.5},    // CR LF line ends
+        {"\r\n",                  1.34},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -511,6 +513,14 @@ TEST(PromptedInput, EachPromptConsumesExactlyOneLine) {
     EXPECT_EQ(capture.text(), "Label [cf ERROR\nVIN ERROR\nNext [A] ? ");
     EXPECT_EQ(first, 999999999999999999999999999999999999999.0);
     EXPECT_EQ(letter, 'x');
+    // 39 characters and a CR LF are one whole line, not a longer one: nothing more is read.
+    feed_stdin(std::string(39, 'a') + "\r\nbrass\r\n");
+    char text[40] = "steel", next[40] = "steel";
+    StdoutCapture quiet;
+    vin("T", text, "s", 0, "");
+    vin("T", next, "s", 0, "");
+    EXPECT_EQ(std::string(text), std::string(39, 'a'));
+    EXPECT_STREQ(next, "brass");
 }
 
 TEST(PromptedInput, ConvertsTheDefaultAndTheAnswerByTypeCode) {
@@ -530,6 +540,9 @@ TEST(PromptedInput, ConvertsTheDefaultAndTheAnswerByTypeCode) {
     EXPECT_EQ(ask<char>("Letter", "c", 65, "", "\n").output, "Letter [A] ? ");
     EXPECT_EQ(ask<char>("Letter", "c", 65, "", "\n").value, 'A');
     EXPECT_EQ(ask<char>("Letter", "c", 65, "", " x\n").value, ' ');
+    EXPECT_EQ(ask<char>("Letter", "c", 65, "", "\r\n").value, 'A');  // an empty CR LF line
+    EXPECT_EQ(ask<char>("Letter", "c", 65, "", "x\r\n").value, 'x');
+    EXPECT_EQ(ask<char>("Letter", "c", 65, "", "\rx\r\n").value, '\r');
     EXPECT_EQ(ask<float>("F", "g", 0.1, "", "\n").value, 0.1f);
     EXPECT_EQ(ask<float>("F", "g", 0.1, "", "1e39\n").value,
               std::numeric_limits<float>::infinity());
@@ -577,6 +590,19 @@ TEST(PromptedInput, TextsKeepTheirDefaultUnlessAnswered) {
         {"   \n",    "   "},
         {"brass\n",  "brass"},
         {"0123456789012345678901234567890123456789xyz\n", "012345678901234567890123456789012345678"},
+        // A CR right before the newline belongs to the line end; any other CR stays.
+        {"\r\n",          "steel"},
+        {"brass\r\n",     "brass"},
+        {"br\rass\r\n",   "br\rass"},
+        {"brass\r\r\n",   "brass\r"},
+        {"brass\r",       "brass\r"},   // a last line without its newline
+        {"\r\r\n",        "\r"},
+        // 39 characters and a CR LF fill the room exactly; the CR is not kept.
+        {"012345678901234567890123456789012345678\r\n", "012345678901234567890123456789012345678"},
+        // A CR that is not at the line end stays, also in the last place of the room; as
+        // the 40th character it is dropped with the rest of the line.
+        {"01234567890123456789012345678901234567\rx\n", "01234567890123456789012345678901234567\r"},
+        {"012345678901234567890123456789012345678\rx\n", "012345678901234567890123456789012345678"},
     };
     // clang-format on
     for (const Case& c : cases) {
