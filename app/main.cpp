@@ -61,7 +61,7 @@ double measurement_mm(const char* prompt, double default_inches) {
 }
 
 const char kUsage[] =
-    "Usage: springrate [--help | --version]\n"
+    "Usage: springrate [-h | --help | --version]\n"
     "\n"
     "Computes the rate, in pounds per inch, of a helical compression spring from three\n"
     "measurements typed in inches, each asked with its default in brackets:\n"
@@ -72,9 +72,9 @@ const char kUsage[] =
     "and the dialogue is shown yellow on green.\n"
     "\n"
     "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
-    "Any other argument is ignored.\n"
+    "  -h, --help  show this text and exit\n"
+    "  --version   show the version and exit\n"
+    "Any other argument is ignored; an unknown option is named on standard error.\n"
     "\n"
     "Exit status:\n"
     "  0  the spring constant was printed\n"
@@ -85,10 +85,10 @@ const char kUsage[] =
     "  TERM      \"dumb\" turns all screen control off\n"
     "  NO_COLOR  set and not empty, the dialogue keeps the terminal's own colours\n";
 
-// --help and --version answer and end the run before the screen is touched.
+// --help (or -h) and --version answer and end the run before the screen is touched.
 void answer_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             platform::write_text(kUsage);
             end_run(0);
         }
@@ -99,11 +99,23 @@ void answer_options(int argc, char** argv) {
     }
 }
 
+// Any other argument is ignored, so that scripts that pass one keep working; one that
+// looks like an option is most likely mistyped and is named on standard error. Called
+// once the screen is set up, so that a terminal shows the line above the banner rather
+// than clearing it away.
+void name_unknown_options(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-')
+            platform::write_error_line(
+                {"springrate: ignoring unknown option '", argv[i], "' (try --help)"});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     answer_options(argc, argv);
     setscreen();
+    name_unknown_options(argc, argv);
     platform::write_line("Tolvenbrik's SPRING CONSTANT CALCULATION\n");
 
     double od = measurement_mm("Outside diameter of spring", 1.34);

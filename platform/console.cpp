@@ -63,12 +63,14 @@ void write_line(const char* text) {
     std::putc('\n', stdout);
 }
 
-void write_error_line(const char* text) {
+void write_error_line(std::initializer_list<const char*> texts) {
     std::fflush(stdout);
-    std::fputs(text, stderr);
+    for (const char* text : texts) std::fputs(text, stderr);
     std::putc('\n', stderr);
     std::fflush(stderr);
 }
+
+void write_error_line(const char* text) { write_error_line({text}); }
 
 OutputLock::OutputLock() { flockfile(stdout); }
 OutputLock::~OutputLock() { funlockfile(stdout); }

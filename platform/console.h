@@ -4,6 +4,7 @@
 #define VALUEIO_PLATFORM_CONSOLE_H
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "platform/textformat.h"
 
@@ -14,8 +15,9 @@ void write_bytes(const char* bytes, std::size_t length);
 void write_text(const char* text);
 // Writes a text and a newline to standard output.
 void write_line(const char* text);
-// Writes a text and a newline to standard error, after standard output has been written
-// out, so that the two streams appear in order on a shared terminal.
+// Writes texts one after the other and a newline to standard error, after standard output
+// has been written out, so that the two streams appear in order on a shared terminal.
+void write_error_line(std::initializer_list<const char*> texts);
 void write_error_line(const char* text);
 
 // Holds standard output's lock for its lifetime, so that what one call writes is not

@@ -260,17 +260,46 @@ TEST(Program, AnswersHelpAndVersionWithoutTouchingTheScreen) {
     EXPECT_EQ(version.out, "springrate " SPRINGRATE_VERSION "\n");
     EXPECT_EQ(version.status, 0);
     PipedRun help = run_piped("", "--help");
-    EXPECT_EQ(help.out.rfind("Usage: springrate [--help | --version]\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: springrate [-h | --help | --version]\n", 0), 0u) << help.out;
     for (const char* named :
          {"Outside diameter of spring [1.34 in]", "Wire diameter [0.157 in]",
           "Compressed length of spring [1.1 in]", "Exit status:", "TERM", "NO_COLOR"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named;
     EXPECT_EQ(help.status, 0);
-    // Other arguments are ignored: the run is the usual one.
-    PipedRun other = run_piped("2\n0.25\n3\n", "-x");
-    EXPECT_EQ(other.out, kAllPrompts + result_line("107.843"));
+    PipedRun short_help = run_piped("", "-h");
+    EXPECT_EQ(short_help.out, help.out);
+    EXPECT_EQ(short_help.status, 0);
+    // Other arguments are ignored: the run is the usual one. One that begins with "-" is
+    // named on standard error first.
+    struct Case {
+        const char* argument;
+        const char* error;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"--versoin", "springrate: ignoring unknown option '--versoin' (try --help)\n"},
+        {"-x",        "springrate: ignoring unknown option '-x' (try --help)\n"},
+        {"-",         "springrate: ignoring unknown option '-' (try --help)\n"},
+        {"extra",     ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        PipedRun other = run_piped("2\n0.25\n3\n", c.argument);
+        EXPECT_EQ(other.out, kAllPrompts + result_line("107.843")) << c.argument;
+        EXPECT_EQ(other.err, c.error) << c.argument;
+        EXPECT_EQ(other.status, 0) << c.argument;
+    }
+    // On a terminal the line stands above the banner, where the cleared screen shows it.
+    {
+        TerminalRun run("xterm", "--versoin");
+        ASSERT_TRUE(run.wait_for(kPrompt1)) << run.screen();
+        EXPECT_EQ(run.screen(), kScreenSetup +
+                                    "springrate: ignoring unknown option '--versoin' (try --help)"
+                                    "\r\nTolvenbrik's SPRING CONSTANT CALCULATION\r\n\r\n" +
+                                    kPrompt1);
+    }
     // On a terminal, neither writes a control sequence.
-    for (const char* option : {"--help", "--version"}) {
+    for (const char* option : {"--help", "-h", "--version"}) {
         TerminalRun run("xterm", option);
         EXPECT_EQ(run.finish(), 0);
         EXPECT_EQ(run.screen().find('\x1b'), std::string::npos) << option;
