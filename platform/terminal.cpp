@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // ECMA-48 control sequences used (CSI is ESC [):
-//   CSI 8 ; 25 ; 80 t   resize the text area to 25 rows by 80 columns
 //   CSI 4n m / 10n m    background colour n (normal / bright), n in ANSI order
 //   CSI 3n m / 9n m     foreground colour n (normal / bright)
 //   CSI 2 J             erase the whole screen, in the current background colour
@@ -189,9 +188,10 @@ void set_colour(unsigned colour, unsigned normal_base, unsigned bright_base) {
 
 }  // namespace
 
-void set_video_mode(std::uint16_t mode) {
-    if (mode == 3 && begin_control()) emit("\x1b[8;25;80t");
-}
+// The terminal keeps its size. The program's own lines fit in 40 columns, most terminals
+// ignore a resize request, and a window that obeyed would have to be put back on every
+// way out, as the colours are, where leaving it alone cannot go wrong.
+void set_video_mode(std::uint16_t) {}
 
 void set_background(std::uint32_t colour) { set_colour(colour, 40, 100); }
 

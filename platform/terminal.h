@@ -20,7 +20,8 @@
 
 namespace valueio::platform {
 
-// Mode 3 asks for 80 columns by 25 rows; terminals may ignore it. Other modes do nothing.
+// Mode 3 is 80 columns by 25 rows of text: a terminal is left at the size it has, which
+// the dialogue fits. No mode writes anything.
 void set_video_mode(std::uint16_t mode);
 void set_background(std::uint32_t colour);
 void set_text_colour(std::uint16_t colour);

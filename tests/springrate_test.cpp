@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,13 +151,18 @@ TEST(Program, FailsWhenItsOutputCannotBeWritten) {
     close(err);
 }
 
-// The program on the slave side of a pseudo-terminal, as its session's controlling terminal.
+// The program on the slave side of a pseudo-terminal of 120 by 40, as its session's
+// controlling terminal.
 class TerminalRun {
 public:
     explicit TerminalRun(const char* term, const char* argument = nullptr) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         grantpt(master_);
         unlockpt(master_);
+        winsize size{};
+        size.ws_row = 40;
+        size.ws_col = 120;
+        ioctl(master_, TIOCSWINSZ, &size);
         const char* slave_name = ptsname(master_);
         child_ = fork();
         if (child_ == 0) {
@@ -198,6 +204,11 @@ public:
         return status_of(wait_status);
     }
     const std::string& screen() const { return screen_; }
+    winsize size() const {
+        winsize size{};
+        ioctl(master_, TIOCGWINSZ, &size);
+        return size;
+    }
 
 private:
     bool ends_with(const std::string& s) const {
@@ -218,8 +229,8 @@ private:
     std::string screen_;
 };
 
-// Mode 80x25, background green, foreground bright yellow, clear and home.
-const std::string kScreenSetup = "\x1b[8;25;80t\x1b[42m\x1b[93m\x1b[2J\x1b[H";
+// Background green, foreground bright yellow, clear and home; the terminal keeps its size.
+const std::string kScreenSetup = "\x1b[42m\x1b[93m\x1b[2J\x1b[H";
 const std::string kReset = "\x1b[0m";
 
 TEST(Program, SetsUpTheScreenAndResetsTheAttributesAtTheEnd) {
@@ -235,6 +246,10 @@ TEST(Program, SetsUpTheScreenAndResetsTheAttributesAtTheEnd) {
     EXPECT_EQ(run.screen(), kScreenSetup + "Tolvenbrik's SPRING CONSTANT CALCULATION\r\n\r\n" +
                                 kPrompt1 + "\r\n" + kPrompt2 + "\r\n" + kPrompt3 +
                                 "\r\n\r\nSpring constant = 105.398 lb/in\r\n" + kReset);
+    // Neither a resize sequence (CSI 8;rows;cols t) nor a size set on the terminal itself.
+    EXPECT_EQ(run.screen().find("\x1b[8;"), std::string::npos);
+    EXPECT_EQ(run.size().ws_row, 40);
+    EXPECT_EQ(run.size().ws_col, 120);
 }
 
 TEST(Program, ResetsTheAttributesWhenInterruptedAtAPrompt) {
