@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Must not compile: no type code names a 64-bit integer, so no typed call takes one.
+// Must not compile: no type code names a 64-bit integer; the error names the types taken.
 #include <valueio/valueio.h>
 
 int main() {

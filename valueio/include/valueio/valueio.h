@@ -402,38 +402,133 @@ VALUEIO_EXPORT void vin(const char* prompt, void* dest, const char* spec, double
                         const char* unit);
 
 // The typed routines: as vin and vpr, for a variable of exactly the type that the spec
-// names (see spec_matches). A spec that names another type is refused as an unknown spec
-// is: vin prints the prompt, " [" and "VIN ERROR", reads nothing and leaves dest as it
-// was; vpr prints "vpr ERROR". A text for vin is a char array of at least 40 characters.
-VALUEIO_EXPORT void vin(const char* prompt, char& dest, const char* spec, double def,
-                        const char* unit);
-VALUEIO_EXPORT void vin(const char* prompt, std::int16_t& dest, const char* spec, double def,
-                        const char* unit);
-VALUEIO_EXPORT void vin(const char* prompt, std::uint16_t& dest, const char* spec, double def,
-                        const char* unit);
-VALUEIO_EXPORT void vin(const char* prompt, std::int32_t& dest, const char* spec, double def,
-                        const char* unit);
-VALUEIO_EXPORT void vin(const char* prompt, std::uint32_t& dest, const char* spec, double def,
-                        const char* unit);
-VALUEIO_EXPORT void vin(const char* prompt, float& dest, const char* spec, double def,
-                        const char* unit);
-VALUEIO_EXPORT void vin(const char* prompt, double& dest, const char* spec, double def,
-                        const char* unit);
+// names (see spec_matches). A text for vin is a char array of at least 40 characters; a
+// variable of a type that no spec names does not compile.
+//
+// Where the compiler has consteval (C++20), a literal spec is checked while compiling, as
+// std::format checks its format strings: one that does not fit the variable is an error
+// that names the fix (a text's spec is not: see the text calls below). A spec known only
+// at run time is passed as runtime_spec(spec). That, and every spec under C++17, is
+// checked when the call runs: a spec that names another type is refused as an unknown
+// spec is (vin prints the prompt, " [" and "VIN ERROR", reads nothing and leaves dest as
+// it was; vpr prints "vpr ERROR").
+#if defined(__cpp_consteval) || \
+    (defined(__clang__) && __clang_major__ >= 14 && __cplusplus >= 202002L)
+#define VALUEIO_CHECKED_SPECS 1  // clang 14 to 16 have consteval but do not announce it
+#else
+#define VALUEIO_CHECKED_SPECS 0
+#endif
 
-VALUEIO_EXPORT void vpr(const char* label, const char& value, const char* spec);
-VALUEIO_EXPORT void vpr(const char* label, const std::int16_t& value, const char* spec);
-VALUEIO_EXPORT void vpr(const char* label, const std::uint16_t& value, const char* spec);
-VALUEIO_EXPORT void vpr(const char* label, const std::int32_t& value, const char* spec);
-VALUEIO_EXPORT void vpr(const char* label, const std::uint32_t& value, const char* spec);
-VALUEIO_EXPORT void vpr(const char* label, const float& value, const char* spec);
-VALUEIO_EXPORT void vpr(const char* label, const double& value, const char* spec);
+// A spec for a typed call that is checked when the call runs.
+struct RuntimeSpec {
+    const char* text;
+    constexpr operator const char*() const { return text; }  // for the text calls
+};
+constexpr RuntimeSpec runtime_spec(const char* spec) { return {spec}; }
 
-// The typed routines for a text: as vin and vpr with a T_STR spec, whose text is a char
-// array of at least 40 characters. The array overloads below check its size while compiling.
+namespace detail {
+
+// Whether a type code's storage names T.
+template <typename T>
+constexpr bool typed_variable() {
+    for (const TypeCode& type : kTypeCodes)
+        if (stored_as<T>(type.storage, type.width)) return true;
+    return false;
+}
+
+// The one error for a variable of a type that no spec names.
+template <typename T>
+constexpr void expect_typed_variable() {
+    static_assert(typed_variable<T>(),
+                  "valueio's typed calls take char, std::int16_t, std::uint16_t, std::int32_t, "
+                  "std::uint32_t, float, double or a char array of at least 40 characters");
+}
+
+// Not constexpr: a literal spec that does not fit the variable calls it while compiling,
+// and the compiler's error shows the line of the call, which names the fix.
+inline void refused_spec(const char*) {}
+
+}  // namespace detail
+
+// The spec of a typed call for a variable of type T.
+template <typename T>
+class SpecFor {
+public:
+#if VALUEIO_CHECKED_SPECS
+    consteval SpecFor(const char* spec) : text_(spec) {
+        // A variable of a type that no spec names meets the typed call's static_assert.
+        if (!detail::typed_variable<T>() || spec_matches<T>(spec)) return;
+        using detail::refused_spec;
+        detail::SpecCheck check = detail::check_spec(spec);
+        std::int8_t code = check.code;
+        if (!check.usable) refused_spec("vin and vpr refuse this spec for any variable");
+        if (std::is_same_v<T, std::int32_t> && (code == T_SHORT || code == T_INT))
+            refused_spec(R"(use std::int16_t for "d", or "ld" for a 32-bit int)");
+        if (std::is_same_v<T, std::uint32_t> && (code == T_USHORT || code == T_UINT))
+            refused_spec(R"(use std::uint16_t for "u", or "lu" for a 32-bit unsigned int)");
+        if (std::is_same_v<T, std::int16_t> && code == T_LONG)
+            refused_spec(R"(use std::int32_t for "ld", or "d" for a 16-bit int)");
+        if (std::is_same_v<T, std::uint16_t> && code == T_ULONG)
+            refused_spec(R"(use std::uint32_t for "lu", or "u" for a 16-bit unsigned int)");
+        if (std::is_same_v<T, float> && code == T_DOUBLE)
+            refused_spec(R"(use double for "lf", or "f" for a float)");
+        if (std::is_same_v<T, double> && code == T_FLOAT)
+            refused_spec(R"(use float for "f", or "lf" for a double)");
+        refused_spec("the spec names another type than the variable's");
+    }
+#else
+    constexpr SpecFor(const char* spec) : text_(spec) {}
+#endif
+    constexpr SpecFor(RuntimeSpec spec) : text_(spec.text) {}
+    constexpr const char* text() const { return text_; }
+
+private:
+    const char* text_;
+};
+
+namespace detail {
+
+// What the typed templates take: not a pointer, an array or nullptr, which go to the
+// untyped calls and the text calls.
+template <typename T>
+constexpr bool is_variable =
+    !std::is_pointer_v<T> && !std::is_array_v<T> && !std::is_null_pointer_v<T>;
+// T deduced from the variable alone.
+template <typename T>
+struct Identity {
+    using type = T;
+};
+template <typename T>
+using SpecOf = typename Identity<SpecFor<T>>::type;
+
+}  // namespace detail
+
+// The out-of-line halves of the typed calls, which check the spec when the call runs. The
+// library holds them for the seven types above; the text calls check the array's size
+// while compiling and then call vin_text and vpr_text.
+template <typename T>
+VALUEIO_EXPORT void vin_value(const char* prompt, T& dest, const char* spec, double def,
+                              const char* unit);
+template <typename T>
+VALUEIO_EXPORT void vpr_value(const char* label, const T& value, const char* spec);
 VALUEIO_EXPORT void vin_text(const char* prompt, char* text, const char* spec, double def,
                              const char* unit);
 VALUEIO_EXPORT void vpr_text(const char* label, const char* text, const char* spec);
 
+template <typename T, std::enable_if_t<detail::is_variable<T>, int> = 0>
+void vin(const char* prompt, T& dest, detail::SpecOf<T> spec, double def, const char* unit) {
+    detail::expect_typed_variable<T>();
+    vin_value(prompt, dest, spec.text(), def, unit);
+}
+
+template <typename T, std::enable_if_t<detail::is_variable<T>, int> = 0>
+void vpr(const char* label, const T& value, detail::SpecOf<T> spec) {
+    detail::expect_typed_variable<T>();
+    vpr_value(label, value, spec.text());
+}
+
+// A text's spec is checked when the call runs: a char array converts to the untyped
+// calls' address as well, and a spec that had to be converted would lose to theirs.
 template <std::size_t N>
 void vin(const char* prompt, char (&text)[N], const char* spec, double def, const char* unit) {
     static_assert(N >= 40, "vin reads a text into an array of at least 40 characters");
