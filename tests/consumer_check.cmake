@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix, then builds and runs the consumer against it
-# twice, with the same compiler and flags: through find_package and through pkg-config.
-# The example program is built against the install as well.
+# with the same compiler and flags, through find_package and through pkg-config, each in
+# C++17 and in C++20 (whose typed calls check their literal specs while compiling). The
+# example program is built against the install as well.
 # Arguments: BUILD_DIR, CONFIG, SOURCE_DIR, EXAMPLE_DIR, WORK_DIR, and the build's VERSION,
 # BINDIR, LIBDIR, INCLUDEDIR, MANDIR, CXX and CXX_FLAGS.
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -40,10 +41,6 @@ foreach(installed ${BINDIR}/springrate ${MANDIR}/man1/springrate.1 ${INCLUDEDIR}
     message(FATAL_ERROR "the install lacks ${installed}")
   endif()
 endforeach()
-run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build
-         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_BUILD_TYPE=Release -DVALUEIO_VERSION=${VERSION}
-         -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
-run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 function(check_consumer program)
   execute_process(COMMAND ${program} INPUT_FILE /dev/null
                   OUTPUT_VARIABLE out RESULT_VARIABLE status)
@@ -52,11 +49,21 @@ function(check_consumer program)
     message(FATAL_ERROR "${program} printed:\n${out}\nexpected:\n${expected}")
   endif()
 endfunction()
-check_consumer(${WORK_DIR}/build/consumer)
-execute_process(COMMAND ${WORK_DIR}/build/plugin_host OUTPUT_VARIABLE out RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT out STREQUAL "rate = 12.345678 E3 lb/in\n")
-  message(FATAL_ERROR "the program with the module in a shared object printed:\n${out}")
-endif()
+set(standards 17 20)
+foreach(standard ${standards})
+  run_step(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR}/build-c++${standard}
+           -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DCMAKE_BUILD_TYPE=Release
+           -DVALUEIO_VERSION=${VERSION} -DCMAKE_CXX_STANDARD=${standard}
+           -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+  run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/build-c++${standard})
+  check_consumer(${WORK_DIR}/build-c++${standard}/consumer)
+  execute_process(COMMAND ${WORK_DIR}/build-c++${standard}/plugin_host
+                  OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL "rate = 12.345678 E3 lb/in\n")
+    message(FATAL_ERROR "C++${standard}: the program with the module in a shared object "
+      "printed:\n${out}")
+  endif()
+endforeach()
 
 # The same consumer built with nothing but the flags that pkg-config gives.
 find_program(PKG_CONFIG pkg-config)
@@ -75,9 +82,11 @@ if(NOT status EQUAL 0)
 endif()
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
 separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
-run_step(${CXX} ${cxx_flags} -std=c++17 ${SOURCE_DIR}/main.cpp ${pc_flags}
-         -o ${WORK_DIR}/consumer_pkgconfig)
-check_consumer(${WORK_DIR}/consumer_pkgconfig)
+foreach(standard ${standards})
+  run_step(${CXX} ${cxx_flags} -std=c++${standard} ${SOURCE_DIR}/main.cpp ${pc_flags}
+           -o ${WORK_DIR}/consumer_pkgconfig_c++${standard})
+  check_consumer(${WORK_DIR}/consumer_pkgconfig_c++${standard})
+endforeach()
 
 # The example program, on its own against the install.
 run_step(${CMAKE_COMMAND} -S ${EXAMPLE_DIR} -B ${WORK_DIR}/example

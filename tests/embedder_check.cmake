@@ -1,40 +1,46 @@
 # SPDX-License-Identifier: MIT
 # A project that adds this repository with add_subdirectory and links valueio::valueio:
-# it must build the library and not the program, and install only its own files.
+# it must build the library and not the program, and install only its own files. Done in
+# C++17 and in C++20, whose typed calls check their literal specs while compiling.
 # Arguments: PROJECT_DIR, WORK_DIR, CXX, CXX_FLAGS.
 file(REMOVE_RECURSE ${WORK_DIR})
-file(WRITE ${WORK_DIR}/source/CMakeLists.txt "
-cmake_minimum_required(VERSION 3.21)
-project(embedder LANGUAGES CXX)
-add_subdirectory(\"${PROJECT_DIR}\" valueio)
-add_executable(embedder main.cpp)
-target_link_libraries(embedder PRIVATE valueio::valueio)
-install(TARGETS embedder)
-")
-file(WRITE ${WORK_DIR}/source/main.cpp "
-#include <valueio/valueio.h>
-int main() { valueio::vpr(\"rate\", 12345.678, \"le\\n\"); }
-")
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "failed: ${ARGN}\n${out}")
   endif()
 endfunction()
-run_step(${CMAKE_COMMAND} -S ${WORK_DIR}/source -B ${WORK_DIR}/build -DCMAKE_BUILD_TYPE=Release
-         -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
-run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-run_step(${CMAKE_COMMAND} --install ${WORK_DIR}/build --prefix ${WORK_DIR}/prefix)
+foreach(standard 17 20)
+  set(work ${WORK_DIR}/c++${standard})
+  file(WRITE ${work}/source/CMakeLists.txt "
+  cmake_minimum_required(VERSION 3.21)
+  project(embedder LANGUAGES CXX)
+  add_subdirectory(\"${PROJECT_DIR}\" valueio)
+  add_executable(embedder main.cpp)
+  target_link_libraries(embedder PRIVATE valueio::valueio)
+  install(TARGETS embedder)
+  ")
+  file(WRITE ${work}/source/main.cpp "
+  #include <valueio/valueio.h>
+  int main() { valueio::vpr(\"rate\", 12345.678, \"le\\n\"); }
+  ")
+  run_step(${CMAKE_COMMAND} -S ${work}/source -B ${work}/build -DCMAKE_BUILD_TYPE=Release
+           -DCMAKE_CXX_STANDARD=${standard}
+           -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+  run_step(${CMAKE_COMMAND} --build ${work}/build)
+  run_step(${CMAKE_COMMAND} --install ${work}/build --prefix ${work}/prefix)
 
-file(GLOB_RECURSE installed RELATIVE ${WORK_DIR}/prefix ${WORK_DIR}/prefix/*)
-if(NOT installed STREQUAL "bin/embedder")
-  message(FATAL_ERROR "the embedder's install holds more than its own program: ${installed}")
-endif()
-file(GLOB_RECURSE programs ${WORK_DIR}/build/springrate ${WORK_DIR}/build/*/springrate)
-if(programs)
-  message(FATAL_ERROR "the embedder's build built the program too: ${programs}")
-endif()
-execute_process(COMMAND ${WORK_DIR}/prefix/bin/embedder OUTPUT_VARIABLE out RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT out STREQUAL "rate = 12.345678 E3\n")
-  message(FATAL_ERROR "the embedder printed:\n${out}")
-endif()
+  file(GLOB_RECURSE installed RELATIVE ${work}/prefix ${work}/prefix/*)
+  if(NOT installed STREQUAL "bin/embedder")
+    message(FATAL_ERROR
+      "C++${standard}: the embedder's install holds more than its own program: ${installed}")
+  endif()
+  file(GLOB_RECURSE programs ${work}/build/springrate ${work}/build/*/springrate)
+  if(programs)
+    message(FATAL_ERROR "C++${standard}: the embedder's build built the program too: ${programs}")
+  endif()
+  execute_process(COMMAND ${work}/prefix/bin/embedder OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL "rate = 12.345678 E3\n")
+    message(FATAL_ERROR "C++${standard}: the embedder printed:\n${out}")
+  endif()
+endforeach()

@@ -601,7 +601,8 @@ TEST(PromptedInput, TextsKeepTheirDefaultUnlessAnswered) {
         {"012345678901234567890123456789012345678\r\n", "012345678901234567890123456789012345678"},
         // A CR that is not at the line end stays, also in the last place of the room; as
         // the 40th character it is dropped with the rest of the line.
-        {"01234567890123456789012345678901234567\rx\n", "01234567890123456789012345678901234567\r"},
+        {"01234567890123456789012345678901234567\rx\n",
+         "01234567890123456789012345678901234567\r"},
         {"012345678901234567890123456789012345678\rx\n", "012345678901234567890123456789012345678"},
     };
     // clang-format on
@@ -925,6 +926,7 @@ TEST(TypedCalls, ReadAndShowEachTypeLikeTheUntypedCalls) {
               "c = x\nt = brass\ni = -5\nl = -70,000\nd = 2.5\ne = 12.345678 E3\n");
 }
 
+// Each spec goes through runtime_spec: as a literal, C++20 refuses it while compiling.
 TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
     std::int32_t i32v = 42;  // a C++ int given the 16-bit spec "d"
     std::int16_t i16v = 42;
@@ -939,16 +941,16 @@ TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
     };
     // clang-format off
     const Case cases[] = {
-        {"int32 d",   [&] { vin("N", i32v, "d", 1, ""); },     "N [VIN ERROR\n"},
-        {"int16 ld",  [&] { vin("N", i16v, "ld", 1, ""); },    "N [VIN ERROR\n"},
-        {"double f",  [&] { vin("N", d, "f", 1, ""); },        "N [VIN ERROR\n"},
-        {"float lf",  [&] { vin("N", f, "lf", 1, ""); },       "N [VIN ERROR\n"},
-        {"text d",    [&] { vin("N", text, "d", 1, ""); },     "N [VIN ERROR\n"},
-        {"char s",    [&] { vin("N", c, "s", 1, ""); },        "N [VIN ERROR\n"},
-        {"unknown",   [&] { vin("N", d, "x", 1, ""); },        "N [cf ERROR\nVIN ERROR\n"},
-        {"vpr int32", [&] { vpr("n", i32v, "d"); },            "vpr ERROR\n"},
-        {"vpr text",  [&] { vpr("n", text, "lf"); },           "vpr ERROR\n"},
-        {"vpr x",     [&] { vpr("n", d, "x"); },               "cf ERROR\nvpr ERROR\n"},
+        {"int32 d",   [&] { vin("N", i32v, runtime_spec("d"), 1, ""); },  "N [VIN ERROR\n"},
+        {"int16 ld",  [&] { vin("N", i16v, runtime_spec("ld"), 1, ""); }, "N [VIN ERROR\n"},
+        {"double f",  [&] { vin("N", d, runtime_spec("f"), 1, ""); },     "N [VIN ERROR\n"},
+        {"float lf",  [&] { vin("N", f, runtime_spec("lf"), 1, ""); },    "N [VIN ERROR\n"},
+        {"text d",    [&] { vin("N", text, runtime_spec("d"), 1, ""); },  "N [VIN ERROR\n"},
+        {"char s",    [&] { vin("N", c, runtime_spec("s"), 1, ""); },     "N [VIN ERROR\n"},
+        {"unknown",   [&] { vin("N", d, runtime_spec("x"), 1, ""); }, "N [cf ERROR\nVIN ERROR\n"},
+        {"vpr int32", [&] { vpr("n", i32v, runtime_spec("d")); },         "vpr ERROR\n"},
+        {"vpr text",  [&] { vpr("n", text, runtime_spec("lf")); },        "vpr ERROR\n"},
+        {"vpr x",     [&] { vpr("n", d, runtime_spec("x")); },            "cf ERROR\nvpr ERROR\n"},
     };
     // clang-format on
     for (const Case& c : cases) EXPECT_EQ(typed_output("9\n", c.call), c.expected) << c.what;
@@ -961,7 +963,7 @@ TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
     // Nothing was read: the line is still there for the next prompt.
     EXPECT_EQ(typed_output("9\n",
                            [&] {
-                               vin("N", i32v, "d", 1, "");
+                               vin("N", i32v, runtime_spec("d"), 1, "");
                                vin("N", i32v, "ld", 1, "");
                            }),
               "N [VIN ERROR\nN [1] ? ");
@@ -972,8 +974,8 @@ TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
 template <typename T>
 void expect_matches_as_typed_calls(const char* type, const char* spec) {
     T value{};
-    std::string shown = typed_output("", [&] { vpr("", value, spec); });
-    std::string asked = typed_output("\n", [&] { vin("Q", value, spec, 1, ""); });
+    std::string shown = typed_output("", [&] { vpr("", value, runtime_spec(spec)); });
+    std::string asked = typed_output("\n", [&] { vin("Q", value, runtime_spec(spec), 1, ""); });
     bool accepted_by_vpr = shown.find("ERROR") == std::string::npos;
     bool accepted_by_vin = asked.find("ERROR") == std::string::npos;
     EXPECT_EQ(spec_matches<T>(spec), accepted_by_vpr) << type << " \"" << spec << "\": " << shown;
