@@ -2,17 +2,21 @@
 // valueio: console input and output of single values described by printf-style
 // conversion specs such as "lf", "d" or "%8.3lf".
 //
+//     #include <cstdint>
+//
 //     #include <valueio/valueio.h>
 //
-//     double od = 0;
-//     std::int16_t coils = 0;
-//     char material[40] = "steel";
-//     valueio::vin("Outside diameter", od, "lf", 1.34, "in");  // Outside diameter [1.34 in] ?
-//     valueio::vin("Coils", coils, "d", 7, "");                // Coils [7] ?
-//     valueio::vin("Material", material, "s", 0, "");          // Material [steel] ?
-//     valueio::vpr("OD", od, "lf\n");                          // OD = 1.34
-//     valueio::vpr("Rate", 12345.678, "le\n");                 // Rate = 12.345678 E3
-//     static_assert(valueio::spec_matches<std::int16_t>("d"));
+//     int main() {
+//         double od = 0;
+//         std::int16_t coils = 0;
+//         char material[40] = "steel";
+//         valueio::vin("Outside diameter", od, "lf", 1.34, "in");  // Outside diameter [1.34 in] ?
+//         valueio::vin("Coils", coils, "d", 7, "");                // Coils [7] ?
+//         valueio::vin("Material", material, "s", 0, "");          // Material [steel] ?
+//         valueio::vpr("OD", od, "lf\n");                          // OD = 1.34
+//         valueio::vpr("Rate", 12345.678, "le\n");                 // Rate = 12.345678 E3
+//         static_assert(valueio::spec_matches<std::int16_t>("d"));
+//     }
 //
 // The letters anywhere in a spec decide its type (cf), including letters of a unit written
 // after the conversion: "lf psi" and "lf lbs" hold an "s" and name a text, "lf inches"
