@@ -3,7 +3,7 @@
 # C++20: each ```cpp block of the README, and the sample in the public header's opening
 # comment (its lines indented by "//     ", the prefix taken off). Each sample is a whole
 # translation unit; none is wrapped in anything.
-# Arguments: README, HEADER, INCLUDE_DIR, LIBRARY, WORK_DIR, CXX, CXX_FLAGS.
+# Arguments: README, HEADER, INCLUDE_DIRS (a list), LIBRARY, WORK_DIR, CXX, CXX_FLAGS.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
@@ -48,11 +48,12 @@ file(WRITE ${WORK_DIR}/header.cpp "${sample}")
 list(APPEND samples header)
 
 separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+list(TRANSFORM INCLUDE_DIRS PREPEND -I OUTPUT_VARIABLE include_flags)
 set(failed "")
 foreach(name IN LISTS samples)
   foreach(standard 17 20)
     execute_process(
-      COMMAND ${CXX} ${cxx_flags} -std=c++${standard} -Wall -Wextra -Werror -I${INCLUDE_DIR}
+      COMMAND ${CXX} ${cxx_flags} -std=c++${standard} -Wall -Wextra -Werror ${include_flags}
               ${WORK_DIR}/${name}.cpp ${LIBRARY} -o ${WORK_DIR}/${name}_c++${standard}
       RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
     if(NOT status EQUAL 0)

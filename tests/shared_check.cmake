@@ -22,7 +22,7 @@ if(NOT EXISTS ${library} OR EXISTS ${WORK_DIR}/prefix/lib/libvalueio.a)
 endif()
 execute_process(COMMAND ${NM} -DC --defined-only ${library} OUTPUT_VARIABLE symbols
                 RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT symbols MATCHES "valueio::vpr\\(char const\\*, double const&")
+if(NOT status EQUAL 0 OR NOT symbols MATCHES "valueio::vpr_value<double>\\(char const\\*, double const&")
   message(FATAL_ERROR "libvalueio.so.0 does not export vpr:\n${symbols}")
 endif()
 if(symbols MATCHES "valueio::(detail|platform)::")
