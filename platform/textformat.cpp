@@ -331,7 +331,7 @@ long put_literal(TextSink& sink, const char* from, const char* to) {
             static_cast<const char*>(std::memchr(from, '%', static_cast<std::size_t>(to - from)));
         const char* run_end = percent ? percent + 1 : to;  // the run keeps one "%" of a pair
         sink.put(from, static_cast<std::size_t>(run_end - from));
-        total += run_end - from;
+        total += static_cast<long>(run_end - from);
         from = percent ? percent + 2 : to;
     }
     return total;
