@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/console_lock.h"
 #include "platform/lineassembly.h"
 
 namespace valueio::platform {
@@ -20,7 +21,7 @@ public:
     explicit StandardInput(const PromptWriter* prompt) : prompt_(prompt) {}
     int next() override {
         for (;;) {
-            int c = getc_unlocked(stdin);
+            int c = getc_locked(stdin);
             if (c != EOF) return c;
             if (!std::ferror(stdin) || errno != EINTR) return kEnd;
             // Interrupted by a signal: nothing was consumed, so the read goes on.
@@ -72,17 +73,17 @@ void write_error_line(std::initializer_list<const char*> texts) {
 
 void write_error_line(const char* text) { write_error_line({text}); }
 
-OutputLock::OutputLock() { flockfile(stdout); }
-OutputLock::~OutputLock() { funlockfile(stdout); }
+OutputLock::OutputLock() { lock_stream(stdout); }
+OutputLock::~OutputLock() { unlock_stream(stdout); }
 
 ConsoleBuffer::~ConsoleBuffer() {
     flush();
-    if (locked_) funlockfile(stdout);
+    if (locked_) unlock_stream(stdout);
 }
 
 void ConsoleBuffer::put(const char* text, std::size_t length) {
     if (length > sizeof bytes_ - used_) {
-        if (!locked_) flockfile(stdout);
+        if (!locked_) lock_stream(stdout);
         locked_ = true;
         flush();
         if (length > sizeof bytes_) return write_bytes(text, length);
@@ -107,12 +108,12 @@ void set_resume_hook(ResumeHook hook) { resume_hook = hook; }
 
 bool read_line(char* line, std::size_t size, const PromptWriter* prompt) {
     std::fflush(stdout);
-    flockfile(stdin);
+    lock_stream(stdin);
     StandardInput input(prompt);
     bool any = assemble_line(line, size, input);
     bool failed = std::ferror(stdin) != 0;
     if (failed) std::clearerr(stdin);
-    funlockfile(stdin);
+    unlock_stream(stdin);
     if (failed) {
         line[0] = '\0';
         return false;
