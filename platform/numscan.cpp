@@ -1,23 +1,180 @@
 // SPDX-License-Identifier: MIT
+// Numbers are read here without the C library's scanf or strtod: which characters belong
+// to a number is decided as glibc's scanf decides it, and the value of those characters
+// comes from std::from_chars, correctly rounded. So the same answer gives the same value
+// on every platform and in every locale.
 #include "platform/numscan.h"
 
-#include "platform/fpenv.h"
-
-#include <locale.h>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #if VALUEIO_HAVE_FLOATING_FROM_CHARS
 #include <charconv>
+#else
+#include <locale.h>
+
+#include <cstdlib>
+
+#include "platform/fpenv.h"
 #endif
 
 namespace valueio::platform {
 namespace {
 
-// The "C" locale for this thread while the object lives, so that the C library reads a
-// "." as the decimal point whatever locale the process has chosen.
+// The C locale's white space, digits and letters.
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_hex_digit(char c) { return is_digit(c) || (lower(c) >= 'a' && lower(c) <= 'f'); }
+
+// Whether the text begins with the word, in either case.
+bool begins_with(const char* text, const char* word) {
+    for (; *word; ++text, ++word)
+        if (lower(*text) != *word) return false;
+    return true;
+}
+
+const char* skip_space(const char* text) {
+    while (is_space(*text)) ++text;
+    return text;
+}
+
+// ---- Integers: "%lld" and "%llu" ----
+
+// A sign, then decimal digits; the magnitude saturates at the largest unsigned value.
+struct Integer {
+    bool found;
+    bool negative;
+    bool overflow;
+    unsigned long long magnitude;
+};
+
+Integer integer_text(const char* text) {
+    Integer n{false, false, false, 0};
+    const char* p = skip_space(text);
+    if (*p == '+' || *p == '-') n.negative = *p++ == '-';
+    constexpr unsigned long long kMax = std::numeric_limits<unsigned long long>::max();
+    for (; is_digit(*p); ++p) {
+        n.found = true;
+        unsigned digit = static_cast<unsigned>(*p - '0');
+        if (n.magnitude > (kMax - digit) / 10) n.overflow = true;
+        else n.magnitude = n.magnitude * 10 + digit;
+    }
+    return n;
+}
+
+// ---- Floating numbers: "%e", "%f", "%g" and their kin ----
+
+enum class Kind { None, Decimal, Hexadecimal, Infinity, NotANumber };
+
+// What scanf's floating conversions take after the blanks. scanf reads one character at a
+// time and puts back only the last, so it commits to what it has begun: "inf" and "nan" in
+// either case, "infinity" once "infi" is read (so "infinit" is no number), and otherwise
+// the longest run of digits with one point and one exponent letter (e, or p after "0x"),
+// a sign right after that letter. A run with no character after the sign, or "0x" with
+// nothing after it, is no number. The run may end in what is not yet a number ("1e+",
+// "5."); its value is that of its longest beginning that is one.
+struct Floating {
+    Kind kind;
+    bool negative;
+    const char* first;  // the digits: after the sign, and after "0x" when hexadecimal
+    const char* last;
+};
+
+Floating floating_text(const char* text) {
+    Floating f{Kind::None, false, nullptr, nullptr};
+    const char* p = skip_space(text);
+    if (*p == '+' || *p == '-') f.negative = *p++ == '-';
+    if (lower(*p) == 'n') {
+        if (begins_with(p, "nan")) f.kind = Kind::NotANumber;
+        return f;
+    }
+    if (lower(*p) == 'i') {
+        bool whole = begins_with(p, "inf") && (lower(p[3]) != 'i' || begins_with(p, "infinity"));
+        if (whole) f.kind = Kind::Infinity;
+        return f;
+    }
+    const char* start = p;
+    bool hexadecimal = false, digit = false, exponent = false, point = false;
+    char exponent_letter = 'e';
+    if (*p == '0') {
+        ++p;
+        if (lower(*p) == 'x') {
+            hexadecimal = true;
+            exponent_letter = 'p';
+            ++p;
+        } else {
+            digit = true;
+        }
+    }
+    for (;; ++p) {
+        char c = *p;
+        if (is_digit(c) || (hexadecimal && !exponent && is_hex_digit(c))) {
+            digit = true;
+        } else if (exponent && lower(p[-1]) == exponent_letter && (c == '+' || c == '-')) {
+        } else if (digit && !exponent && lower(c) == exponent_letter) {
+            exponent = point = true;
+        } else if (!point && c == '.') {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (p == start || (hexadecimal && p == start + 2)) return f;
+    f.kind = hexadecimal ? Kind::Hexadecimal : Kind::Decimal;
+    f.first = hexadecimal ? start + 2 : start;
+    f.last = p;
+    return f;
+}
+
+#if VALUEIO_HAVE_FLOATING_FROM_CHARS
+
+// For a number that from_chars finds beyond the range: whether it is too large (rather
+// than too small) for the type. Its magnitude is judged from the place of its first
+// non-zero digit and its exponent; the ranges' ends lie far from 1, so this suffices.
+bool too_large(const char* first, const char* last, bool hexadecimal) {
+    long place = 0;  // of the first non-zero digit, in digits from the point
+    bool seen_point = false, seen_nonzero = false;
+    const char* p = first;
+    for (; p < last && (*p == '.' || (hexadecimal ? is_hex_digit(*p) : is_digit(*p))); ++p) {
+        if (*p == '.') {
+            seen_point = true;
+        } else if (!seen_nonzero) {
+            if (*p != '0') seen_nonzero = true;
+            else if (seen_point) --place;
+        } else if (!seen_point) {
+            ++place;
+        }
+    }
+    long exponent = 0;
+    if (p < last) {
+        ++p;  // the exponent letter
+        bool negative = p < last && *p == '-';
+        if (p < last && (*p == '-' || *p == '+')) ++p;
+        for (; p < last && is_digit(*p); ++p)
+            if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+        if (negative) exponent = -exponent;
+    }
+    return (hexadecimal ? 4 * place : place) + exponent > 0;
+}
+
+// The value of the longest number at the start of [first, last), as strtod gives it: a
+// number beyond the range is an infinity, one below it zero. False when there is none.
+template <typename T>
+bool text_value(const char* first, const char* last, bool hexadecimal, T& value, const char** end) {
+    std::chars_format format = hexadecimal ? std::chars_format::hex : std::chars_format::general;
+    auto result = std::from_chars(first, last, value, format);
+    if (end) *end = result.ptr;
+    if (result.ec == std::errc()) return true;
+    if (result.ec != std::errc::result_out_of_range) return false;
+    value = too_large(first, result.ptr, hexadecimal) ? std::numeric_limits<T>::infinity() : T(0);
+    return true;
+}
+
+#else
+
+// Without a floating from_chars (libc++ before 17): the C library's strtod and strtof in
+// the "C" locale, rounding to nearest, on the digits alone.
 class CLocaleScope {
 public:
     CLocaleScope() {
@@ -35,18 +192,50 @@ private:
     locale_t previous_ = static_cast<locale_t>(nullptr);
 };
 
-// One conversion of sscanf into the value, with a format checked to be one of the
-// module's own.
+inline void strto(const char* text, char** end, double& value) { value = std::strtod(text, end); }
+inline void strto(const char* text, char** end, float& value) { value = std::strtof(text, end); }
+
 template <typename T>
-bool scan_one(const char* text, const char* format, T& value) {
+bool text_value(const char* first, const char* last, bool hexadecimal, T& value, const char** end) {
+    char text[400];
+    std::size_t length = static_cast<std::size_t>(last - first);
+    if (length + 2 >= sizeof text) return false;
+    std::size_t at = 0;
+    if (hexadecimal) {
+        text[at++] = '0';
+        text[at++] = 'x';
+    }
+    std::memcpy(text + at, first, length);
+    text[at + length] = '\0';
+    if (is_space(text[at]) || text[at] == '+' || text[at] == '-') return false;
     CLocaleScope c_locale;
-    T scanned{};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // checked by each caller
-    bool ok = std::sscanf(text, format, &scanned) == 1;
-#pragma GCC diagnostic pop
-    if (ok) value = scanned;
-    return ok;
+    FloatingPointScope nearest;
+    char* stop = nullptr;
+    strto(text, &stop, value);
+    if (end) *end = first + (stop - text - static_cast<long>(at));
+    return stop > text + at;
+}
+
+#endif
+
+template <typename T>
+bool scan_floating(const char* text, T& value) {
+    Floating f = floating_text(text);
+    T v{};
+    switch (f.kind) {
+    case Kind::None: return false;
+    case Kind::Infinity: v = std::numeric_limits<T>::infinity(); break;
+    case Kind::NotANumber: v = std::numeric_limits<T>::quiet_NaN(); break;
+    case Kind::Decimal:
+        if (!text_value(f.first, f.last, false, v, nullptr)) return false;
+        break;
+    case Kind::Hexadecimal:
+        // "0x" followed by no hexadecimal digit ("0x.") is the 0 before the x.
+        if (!text_value(f.first, f.last, true, v, nullptr)) v = T(0);
+        break;
+    }
+    value = f.negative ? -v : v;
+    return true;
 }
 
 // Whether the conversion is "%", then the given length modifier, then a floating letter.
@@ -60,50 +249,53 @@ bool floating_conversion(const char* conversion, const char* length) {
     return known && *conversion == '\0';
 }
 
-// The C library's strtod in the "C" locale: correctly rounded on the systems this builds
-// for, and rounding to nearest inside the module's floating-point scope. A number beyond
-// the range gives an infinity, one below it the nearest subnormal or zero.
-bool read_back_with_strtod(const char* first, const char* last, double& value) {
-    char text[400];
-    std::size_t length = static_cast<std::size_t>(last - first);
-    if (length == 0 || length >= sizeof text) return false;
-    for (std::size_t i = 0; i < length; ++i) text[i] = first[i];
-    text[length] = '\0';
-    CLocaleScope c_locale;
-    FloatingPointScope nearest;  // strtod reads the whole environment
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end == text + length;
-}
-
 }  // namespace
 
-// Only the module's own conversions reach sscanf, each with a value of its own type.
+// Saturates as strtoll does.
 bool scan(const char* text, const char* conversion, long long& value) {
-    return std::strcmp(conversion, "%lld") == 0 && scan_one(text, "%lld", value);
+    if (std::strcmp(conversion, "%lld") != 0) return false;
+    Integer n = integer_text(text);
+    if (!n.found) return false;
+    constexpr unsigned long long kLargest = std::numeric_limits<long long>::max();
+    if (!n.negative) {
+        value = n.overflow || n.magnitude > kLargest ? static_cast<long long>(kLargest)
+                                                     : static_cast<long long>(n.magnitude);
+    } else if (n.overflow || n.magnitude > kLargest + 1) {
+        value = std::numeric_limits<long long>::min();
+    } else {
+        value = static_cast<long long>(0ULL - n.magnitude);  // two's complement
+    }
+    return true;
 }
 
+// Negates after a minus sign and saturates, as strtoull does.
 bool scan(const char* text, const char* conversion, unsigned long long& value) {
-    return std::strcmp(conversion, "%llu") == 0 && scan_one(text, "%llu", value);
+    if (std::strcmp(conversion, "%llu") != 0) return false;
+    Integer n = integer_text(text);
+    if (!n.found) return false;
+    if (n.overflow) value = std::numeric_limits<unsigned long long>::max();
+    else value = n.negative ? 0ULL - n.magnitude : n.magnitude;
+    return true;
 }
 
 bool scan(const char* text, const char* conversion, float& value) {
-    return floating_conversion(conversion, "") && scan_one(text, conversion, value);
+    return floating_conversion(conversion, "") && scan_floating(text, value);
 }
 
 bool scan(const char* text, const char* conversion, double& value) {
-    return floating_conversion(conversion, "l") && scan_one(text, conversion, value);
+    return floating_conversion(conversion, "l") && scan_floating(text, value);
 }
 
+// The formatter's texts: an optional minus, then digits or a word, nothing around them.
 bool read_back(const char* first, const char* last, double& value) {
-#if VALUEIO_HAVE_FLOATING_FROM_CHARS
-    auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (result.ec == std::errc()) return result.ptr == last;
-    if (result.ec != std::errc::result_out_of_range) return false;
-#endif
-    // Without a floating from_chars (libc++ before 17), and for the rare text beyond the
-    // range, which from_chars leaves unconverted.
-    return read_back_with_strtod(first, last, value);
+    bool negative = first != last && *first == '-';
+    const char* digits = negative ? first + 1 : first;
+    if (digits == last || *digits == '-' || *digits == '+' || is_space(*digits)) return false;
+    double v = 0;
+    const char* end = nullptr;
+    if (!text_value(digits, last, false, v, &end) || end != last) return false;
+    value = negative ? -v : v;
+    return true;
 }
 
 }  // namespace valueio::platform

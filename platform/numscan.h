@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Reading numbers from text, independent of the process locale: the decimal point is
-// always ".".
+// Reading numbers from text, independent of the process locale and of the C library: the
+// decimal point is always ".", and every platform reads the same value.
 #ifndef VALUEIO_PLATFORM_NUMSCAN_H
 #define VALUEIO_PLATFORM_NUMSCAN_H
 
 namespace valueio::platform {
 
-// The value that the C library's sscanf reads from the start of a text with one numeric
+// The value that glibc's sscanf reads from the start of a text with one numeric
 // conversion, each for its own type: "%lld", "%llu" (which negates after a minus sign and
 // saturates, as strtoull does), "%" followed by e, E, f, F, g or G for a float, and "%l"
 // followed by one of them for a double (decimal and hexadecimal numbers, inf, infinity,
-// nan and nan(...)). Leading white space is skipped and whatever follows the number is
-// left alone. Returns false when the text does not begin with a number of that kind, or
+// nan, whose "(...)" glibc leaves unread). Leading white space is skipped and whatever follows the
+// number is left alone. Returns false when the text does not begin with a number of that kind, or
 // the conversion is not one of these; value is then untouched.
 bool scan(const char* text, const char* conversion, long long& value);
 bool scan(const char* text, const char* conversion, unsigned long long& value);

@@ -192,6 +192,13 @@ TEST(NumberScan, ReadsTheLongestNumberAtTheStart) {
         {"inf",      true,  kInf},    {"-Infinity", true, -kInf},
         {"infinit",  false, 0},       // a beginning of "infinity" is no number
         {"in",       false, 0},       {"0x",       false, 0},
+        {"infx",     true,  kInf},    {"infix",    false, 0},     // "infi" commits to infinity
+        {"-0x",      false, 0},       {"0xg",      false, 0},     // "0x" alone is no number
+        {"0x.",      true,  0},       {"0x1p",     true,  1},     // the 0 before the x; no exponent
+        {"1e+",      true,  1},       {"1e+-5",    true,  1},
+        {"0x1p-1075", true, 0},       {"0x1.8p-1075", true, 5e-324},  // ties to even
+        {"2.4703282292062328e-324", true, 5e-324},
+        {"0x1p99999", true, kInf},    {"1e99999999999999999999", true, kInf},
         {"",         false, 0},       {"   ",      false, 0},
         {"x",        false, 0},       {".",        false, 0},
         {"--2",      false, 0},       {"+-2",      false, 0},
@@ -206,9 +213,16 @@ TEST(NumberScan, ReadsTheLongestNumberAtTheStart) {
     double v;
     ASSERT_TRUE(platform::scan("nan(12)", "%lg", v));
     EXPECT_TRUE(std::isnan(v));
+    ASSERT_TRUE(platform::scan("-NaN", "%lg", v));
+    EXPECT_TRUE(std::isnan(v) && std::signbit(v));
     float f;
     ASSERT_TRUE(platform::scan("0.1", "%f", f));
     EXPECT_EQ(f, 0.1f);  // rounded once, to single precision
+    // Just above the midpoint of two floats: rounded through a double it would be down.
+    ASSERT_TRUE(platform::scan("1.000000059604644775391", "%f", f));
+    EXPECT_EQ(f, std::nextafter(1.0f, 2.0f));
+    ASSERT_TRUE(platform::scan("1e39", "%f", f));
+    EXPECT_EQ(f, std::numeric_limits<float>::infinity());
     long long n;
     ASSERT_TRUE(platform::scan("-99999999999999999999", "%lld", n));
     EXPECT_EQ(n, std::numeric_limits<long long>::min());
