@@ -6,21 +6,28 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
-// Redirects standard output into a temporary file for the lifetime of the object.
+#include "scratch.h"
+
+// Redirects standard output into a scratch file for the lifetime of the object. The files
+// are kept for the next capture, emptied, since a test may capture many thousand times.
+// The file is in binary mode: what is captured is the bytes written, also on Windows.
 class StdoutCapture {
 public:
     StdoutCapture() {
         std::fflush(stdout);
-        saved_ = dup(STDOUT_FILENO);
-        file_ = std::tmpfile();
-        dup2(fileno(file_), STDOUT_FILENO);
+        if (spare().empty()) spare().push_back(scratch_file());
+        file_ = spare().back();
+        spare().pop_back();
+        empty_file(file_);
+        saved_ = dup(1);
+        dup2(file_, 1);
     }
     ~StdoutCapture() {
         restore();
-        if (file_) std::fclose(file_);
+        spare().push_back(file_);
     }
     StdoutCapture(const StdoutCapture&) = delete;
     StdoutCapture& operator=(const StdoutCapture&) = delete;
@@ -28,33 +35,28 @@ public:
     std::string text() {
         restore();
         std::string out;
-        std::rewind(file_);
+        lseek(file_, 0, SEEK_SET);
         char chunk[4096];
-        std::size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, file_)) > 0) out.append(chunk, n);
+        long n;
+        while ((n = static_cast<long>(read(file_, chunk, sizeof chunk))) > 0)
+            out.append(chunk, static_cast<std::size_t>(n));
         return out;
     }
 
 private:
+    static std::vector<int>& spare() {
+        static std::vector<int> files;
+        return files;
+    }
     void restore() {
         if (saved_ < 0) return;
         std::fflush(stdout);
-        dup2(saved_, STDOUT_FILENO);
+        dup2(saved_, 1);
         close(saved_);
         saved_ = -1;
     }
     int saved_ = -1;
-    std::FILE* file_ = nullptr;
+    int file_ = -1;
 };
-
-// Makes standard input read the given bytes, then end.
-inline void feed_stdin(const std::string& bytes) {
-    char path[] = "/tmp/valueio-stdin-XXXXXX";
-    int fd = mkstemp(path);
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-    close(fd);
-    if (!std::freopen(path, "r", stdin)) std::abort();
-    unlink(path);
-}
 
 #endif

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "platform/numscan.h"
+#include "value_helpers.h"
 
 namespace platform = valueio::platform;
 
@@ -104,6 +106,55 @@ TEST(ScanDifferential, RandomTexts) {
         text += "e" + std::to_string(decade(random));
         ASSERT_TRUE(reads_as_sscanf<double>("%lf", text));
         ASSERT_TRUE(reads_as_sscanf<float>("%f", text));
+    }
+}
+
+// Every answer line for every numeric code, read by vin and by the C library's sscanf with
+// the code's own conversion into the platform's type, then kept at the destination's width.
+template <typename Stored, typename Scanned>
+void expect_read_as_sscanf(const char* spec, const char* conversion, const char* line) {
+    Scanned scanned{};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the conversions of the table below
+    bool yielded = std::sscanf(line, conversion, &scanned) == 1;
+#pragma GCC diagnostic pop
+    Stored def = static_cast<Stored>(7);
+    auto r = ask<Stored>("Q", spec, 7, "", std::string(line) + "\n");
+    Stored expected = yielded ? static_cast<Stored>(scanned) : def;
+    if (std::is_floating_point_v<Stored> && std::isnan(static_cast<double>(expected))) {
+        EXPECT_TRUE(std::isnan(static_cast<double>(r.value))) << spec << " \"" << line << "\"";
+    } else {
+        EXPECT_EQ(r.value, expected) << spec << " \"" << line << "\"";
+    }
+}
+
+TEST(PromptedInput, ReadsAnswersAsTheCLibraryDoes) {
+    // clang-format off
+    const char* lines[] = {
+        "0x1p3", "0x10", "0X1.8P1", "-0x.8", "0x", "0xg", "0x1p", "  0x1P-2",    // hexadecimal
+        "inf", "-INF", "infinity", "infinit", "in", "nan", "NaN(12)", "nanx", "nan(",
+        "+5", "-5", "+-5", "- 5", "--5", " \t 42", "\v42", "42abc", "4 2",        // signs, blanks
+        "1e5", "1e+", "1ex", ".5", "5.", ".", ".e1", "1e-400", "1e999", "-1e999",
+        "99999999999999999999999999999999999999",                               // overlong
+        "32767", "32768", "-32769", "65535", "65536", "70000", "-1", "-65536",    // wrap
+        "2147483647", "2147483648", "-2147483649", "4294967295", "4294967296",
+        "9223372036854775807", "9223372036854775808", "-9223372036854775809",   // saturation
+        "18446744073709551615", "18446744073709551616", "-18446744073709551616",
+        "", "x", "3in", "1,5",
+    };
+    // clang-format on
+    for (const char* line : lines) {
+        expect_read_as_sscanf<std::int16_t, short>("hd", "%hd", line);
+        expect_read_as_sscanf<std::uint16_t, unsigned short>("hu", "%hu", line);
+        expect_read_as_sscanf<std::int16_t, int>("d", "%d", line);
+        expect_read_as_sscanf<std::int16_t, int>("i", "%d", line);
+        expect_read_as_sscanf<std::uint16_t, unsigned>("u", "%u", line);
+        expect_read_as_sscanf<std::int32_t, long>("ld", "%ld", line);
+        expect_read_as_sscanf<std::uint32_t, unsigned long>("lu", "%lu", line);
+        expect_read_as_sscanf<float, float>("f", "%f", line);
+        expect_read_as_sscanf<float, float>("G", "%G", line);
+        expect_read_as_sscanf<double, double>("lf", "%lf", line);
+        expect_read_as_sscanf<double, double>("le", "%le", line);
     }
 }
 

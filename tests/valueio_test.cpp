@@ -2,10 +2,6 @@
 // The value module: classification, decimals search, rendering and prompted input.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cfenv>
 #include <chrono>
@@ -22,6 +18,7 @@
 #include "console_capture.h"
 #include "lacking.h"
 #include "reference_search.h"
+#include "value_helpers.h"
 #include "valueio/valueio.h"
 
 using namespace valueio;
@@ -29,69 +26,6 @@ using namespace valueio;
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
-
-// A value of any type code, with the address that the module is handed.
-struct Value {
-    union {
-        char character;
-        const char* text;
-        std::int16_t int16;
-        std::uint16_t uint16;
-        std::int32_t int32;
-        std::uint32_t uint32;
-        float single;
-        double real;
-    };
-    bool is_text = false;
-    const void* address() const { return is_text ? static_cast<const void*>(text) : this; }
-};
-Value chr(char v) {
-    Value x;
-    x.character = v;
-    return x;
-}
-Value txt(const char* v) {
-    Value x;
-    x.text = v;
-    x.is_text = true;
-    return x;
-}
-Value i16(std::int16_t v) {
-    Value x;
-    x.int16 = v;
-    return x;
-}
-Value u16(std::uint16_t v) {
-    Value x;
-    x.uint16 = v;
-    return x;
-}
-Value i32(std::int32_t v) {
-    Value x;
-    x.int32 = v;
-    return x;
-}
-Value u32(std::uint32_t v) {
-    Value x;
-    x.uint32 = v;
-    return x;
-}
-Value flt(float v) {
-    Value x;
-    x.single = v;
-    return x;
-}
-Value dbl(double v) {
-    Value x;
-    x.real = v;
-    return x;
-}
-
-std::string printed(const char* label, const Value& value, const char* spec) {
-    StdoutCapture capture;
-    vpr(label, value.address(), spec);
-    return capture.text();
-}
 
 TEST(Classification, FollowsTheLettersOfTheSpec) {
     struct Case {
@@ -441,23 +375,6 @@ TEST(Rendering, RefusesSpecsItCannotRenderSafely) {
     EXPECT_EQ(capture.text(), "vpr ERROR\n");
 }
 
-// One call of vin with the given standard input; the destination starts as initial.
-template <typename T>
-struct Asked {
-    std::string output;
-    T value;
-};
-template <typename T>
-Asked<T> ask(const char* prompt, const char* spec, double def, const char* unit,
-             const std::string& input, T initial = T{}) {
-    feed_stdin(input);
-    Asked<T> result{"", initial};
-    StdoutCapture capture;
-    vin(prompt, &result.value, spec, def, unit);
-    result.output = capture.text();
-    return result;
-}
-
 TEST(PromptedInput, ShowsTheDefaultAndReadsADouble) {
     struct Case {
         const char* input;
@@ -671,55 +588,6 @@ TEST(PromptedInput, RefusesWhatRenderingRefuses) {
     }
 }
 
-// Every answer line for every numeric code, read by vin and by the C library's sscanf with
-// the code's own conversion into the platform's type, then kept at the destination's width.
-template <typename Stored, typename Scanned>
-void expect_read_as_sscanf(const char* spec, const char* conversion, const char* line) {
-    Scanned scanned{};
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the conversions of the table below
-    bool yielded = std::sscanf(line, conversion, &scanned) == 1;
-#pragma GCC diagnostic pop
-    Stored def = static_cast<Stored>(7);
-    auto r = ask<Stored>("Q", spec, 7, "", std::string(line) + "\n");
-    Stored expected = yielded ? static_cast<Stored>(scanned) : def;
-    if (std::is_floating_point_v<Stored> && std::isnan(static_cast<double>(expected))) {
-        EXPECT_TRUE(std::isnan(static_cast<double>(r.value))) << spec << " \"" << line << "\"";
-    } else {
-        EXPECT_EQ(r.value, expected) << spec << " \"" << line << "\"";
-    }
-}
-
-TEST(PromptedInput, ReadsAnswersAsTheCLibraryDoes) {
-    // clang-format off
-    const char* lines[] = {
-        "0x1p3", "0x10", "0X1.8P1", "-0x.8", "0x", "0xg", "0x1p", "  0x1P-2",    // hexadecimal
-        "inf", "-INF", "infinity", "infinit", "in", "nan", "NaN(12)", "nanx", "nan(",
-        "+5", "-5", "+-5", "- 5", "--5", " \t 42", "\v42", "42abc", "4 2",        // signs, blanks
-        "1e5", "1e+", "1ex", ".5", "5.", ".", ".e1", "1e-400", "1e999", "-1e999",
-        "99999999999999999999999999999999999999",                               // overlong
-        "32767", "32768", "-32769", "65535", "65536", "70000", "-1", "-65536",    // wrap
-        "2147483647", "2147483648", "-2147483649", "4294967295", "4294967296",
-        "9223372036854775807", "9223372036854775808", "-9223372036854775809",   // saturation
-        "18446744073709551615", "18446744073709551616", "-18446744073709551616",
-        "", "x", "3in", "1,5",
-    };
-    // clang-format on
-    for (const char* line : lines) {
-        expect_read_as_sscanf<std::int16_t, short>("hd", "%hd", line);
-        expect_read_as_sscanf<std::uint16_t, unsigned short>("hu", "%hu", line);
-        expect_read_as_sscanf<std::int16_t, int>("d", "%d", line);
-        expect_read_as_sscanf<std::int16_t, int>("i", "%d", line);
-        expect_read_as_sscanf<std::uint16_t, unsigned>("u", "%u", line);
-        expect_read_as_sscanf<std::int32_t, long>("ld", "%ld", line);
-        expect_read_as_sscanf<std::uint32_t, unsigned long>("lu", "%lu", line);
-        expect_read_as_sscanf<float, float>("f", "%f", line);
-        expect_read_as_sscanf<float, float>("G", "%G", line);
-        expect_read_as_sscanf<double, double>("lf", "%lf", line);
-        expect_read_as_sscanf<double, double>("le", "%le", line);
-    }
-}
-
 // The caller's rounding mode, exception flags and traps do not reach the module's texts.
 TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
     struct Case {
@@ -762,65 +630,6 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
     auto up = ask<double>("D", "lf", 1, "", "0.1\n");
     std::fesetround(FE_TONEAREST);
     EXPECT_EQ(up.value, r.value) << "an answer is read rounding to nearest";
-}
-
-// Renders and reads special values with the invalid, division and overflow traps on, then
-// ends the process with 0 when no flag is left raised.
-[[noreturn]] void work_with_traps_enabled() {
-    std::feclearexcept(FE_ALL_EXCEPT);  // whatever the test harness left raised
-    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    const double values[] = {kInf, -kInf, std::nan(""), 0, -0.0, 5e-324, 1.7e308};
-    const char* specs[] = {"lf", "le", "lg", "lf feet", "%lg"};
-    for (double v : values)
-        for (const char* spec : specs) {
-            printed("", dbl(v), spec);
-            ndp(&v, spec);
-        }
-    printed("", flt(std::numeric_limits<float>::infinity()), "e");
-    ask<double>("D", "lf", std::nan(""), "", "nan\n");
-    ask<std::int16_t>("N", "d", kInf, "", "\n");
-    std::exit(fetestexcept(FE_ALL_EXCEPT) == 0 ? 0 : 2);
-}
-
-TEST(FloatingPointEnvironment, NeverTrapsWithTrapsEnabled) {
-    // In a child process, so that a trap fails this test alone.
-    ASSERT_EXIT(work_with_traps_enabled(), ::testing::ExitedWithCode(0), "");
-}
-
-// A signal whose handler was installed without SA_RESTART arrives while vin waits on a
-// pipe; the answer written afterwards is still read by that vin, and the next by the next.
-extern "C" void count_signal(int) {}
-
-[[noreturn]] void answers_after_a_signal() {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0 || dup2(pipe_ends[0], STDIN_FILENO) < 0) std::exit(3);
-    struct sigaction action {};
-    action.sa_handler = count_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: the waiting read is interrupted
-    sigaction(SIGALRM, &action, nullptr);
-    pthread_t reader = pthread_self();
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        pthread_kill(reader, SIGALRM);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (write(pipe_ends[1], "5\n6\n", 4) != 4) std::exit(4);
-        close(pipe_ends[1]);
-    });
-    double first = 0, second = 0;
-    {
-        StdoutCapture capture;
-        vin("first", &first, "lf", 1.34, "");
-        vin("second", &second, "lf", 1.34, "");
-        capture.text();
-    }
-    writer.join();
-    std::fprintf(stderr, "first=%g second=%g\n", first, second);
-    std::exit(first == 5 && second == 6 ? 0 : 1);
-}
-
-TEST(PromptedInput, ASignalWhileWaitingLosesNoAnswer) {
-    EXPECT_EXIT(answers_after_a_signal(), ::testing::ExitedWithCode(0), "first=5 second=6");
 }
 
 // Each call's output goes to the stream in one piece: two threads never split a line.

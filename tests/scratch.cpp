@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// POSIX: a file stays readable through its descriptors after its name is removed.
+#include "scratch.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int scratch_file() {
+    char path[] = "/tmp/valueio-test-XXXXXX";
+    int descriptor = mkstemp(path);
+    if (descriptor < 0) std::abort();
+    unlink(path);
+    return descriptor;
+}
+
+void empty_file(int descriptor) {
+    if (ftruncate(descriptor, 0) != 0 || lseek(descriptor, 0, SEEK_SET) != 0) std::abort();
+}
+
+void feed_stdin(const std::string& bytes) {
+    char path[] = "/tmp/valueio-stdin-XXXXXX";
+    int fd = mkstemp(path);
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    close(fd);
+    if (!std::freopen(path, "r", stdin)) std::abort();
+    unlink(path);
+}

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// What the tests need of the file system, one implementation per platform: scratch.cpp
+// (POSIX) and scratch_win.cpp (Windows).
+#ifndef TESTS_SCRATCH_H
+#define TESTS_SCRATCH_H
+
+#include <string>
+
+// A new file for reading and writing, in binary mode, that is gone once closed (when the
+// process ends at the latest). Returns its descriptor.
+int scratch_file();
+// Empties the file and puts its offset at the start.
+void empty_file(int descriptor);
+// Makes standard input read the given bytes, then end.
+void feed_stdin(const std::string& bytes);
+
+#endif

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// The module where POSIX alone has what a test needs: floating-point traps turned on with
+// feenableexcept, and a signal that interrupts a waiting read.
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cfenv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <thread>
+
+#include "value_helpers.h"
+
+using namespace valueio;
+
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Renders and reads special values with the invalid, division and overflow traps on, then
+// ends the process with 0 when no flag is left raised.
+[[noreturn]] void work_with_traps_enabled() {
+    std::feclearexcept(FE_ALL_EXCEPT);  // whatever the test harness left raised
+    feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    const double values[] = {kInf, -kInf, std::nan(""), 0, -0.0, 5e-324, 1.7e308};
+    const char* specs[] = {"lf", "le", "lg", "lf feet", "%lg"};
+    for (double v : values)
+        for (const char* spec : specs) {
+            printed("", dbl(v), spec);
+            ndp(&v, spec);
+        }
+    printed("", flt(std::numeric_limits<float>::infinity()), "e");
+    ask<double>("D", "lf", std::nan(""), "", "nan\n");
+    ask<std::int16_t>("N", "d", kInf, "", "\n");
+    std::exit(fetestexcept(FE_ALL_EXCEPT) == 0 ? 0 : 2);
+}
+
+TEST(FloatingPointEnvironment, NeverTrapsWithTrapsEnabled) {
+    // In a child process, so that a trap fails this test alone.
+    ASSERT_EXIT(work_with_traps_enabled(), ::testing::ExitedWithCode(0), "");
+}
+
+// A signal whose handler was installed without SA_RESTART arrives while vin waits on a
+// pipe; the answer written afterwards is still read by that vin, and the next by the next.
+extern "C" void count_signal(int) {}
+
+[[noreturn]] void answers_after_a_signal() {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0 || dup2(pipe_ends[0], STDIN_FILENO) < 0) std::exit(3);
+    struct sigaction action {};
+    action.sa_handler = count_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the waiting read is interrupted
+    sigaction(SIGALRM, &action, nullptr);
+    pthread_t reader = pthread_self();
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pthread_kill(reader, SIGALRM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (write(pipe_ends[1], "5\n6\n", 4) != 4) std::exit(4);
+        close(pipe_ends[1]);
+    });
+    double first = 0, second = 0;
+    {
+        StdoutCapture capture;
+        vin("first", &first, "lf", 1.34, "");
+        vin("second", &second, "lf", 1.34, "");
+        capture.text();
+    }
+    writer.join();
+    std::fprintf(stderr, "first=%g second=%g\n", first, second);
+    std::exit(first == 5 && second == 6 ? 0 : 1);
+}
+
+TEST(PromptedInput, ASignalWhileWaitingLosesNoAnswer) {
+    EXPECT_EXIT(answers_after_a_signal(), ::testing::ExitedWithCode(0), "first=5 second=6");
+}
+}  // namespace
