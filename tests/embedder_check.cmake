@@ -2,8 +2,12 @@
 # A project that adds this repository with add_subdirectory and links valueio::valueio:
 # it must build the library and not the program, and install only its own files. Done in
 # C++17 and in C++20, whose typed calls check their literal specs while compiling.
-# Arguments: PROJECT_DIR, WORK_DIR, CXX, CXX_FLAGS.
+# Arguments: PROJECT_DIR, WORK_DIR, CXX, CXX_FLAGS; for a cross build also TOOLCHAIN,
+# EMULATOR and EXE, as in consumer_check.cmake.
 file(REMOVE_RECURSE ${WORK_DIR})
+if(TOOLCHAIN)
+  set(toolchain_option -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+endif()
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
@@ -26,20 +30,22 @@ foreach(standard 17 20)
   ")
   run_step(${CMAKE_COMMAND} -S ${work}/source -B ${work}/build -DCMAKE_BUILD_TYPE=Release
            -DCMAKE_CXX_STANDARD=${standard}
-           -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+           ${toolchain_option} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
   run_step(${CMAKE_COMMAND} --build ${work}/build)
   run_step(${CMAKE_COMMAND} --install ${work}/build --prefix ${work}/prefix)
 
   file(GLOB_RECURSE installed RELATIVE ${work}/prefix ${work}/prefix/*)
-  if(NOT installed STREQUAL "bin/embedder")
+  if(NOT installed STREQUAL "bin/embedder${EXE}")
     message(FATAL_ERROR
       "C++${standard}: the embedder's install holds more than its own program: ${installed}")
   endif()
-  file(GLOB_RECURSE programs ${work}/build/springrate ${work}/build/*/springrate)
+  file(GLOB_RECURSE programs ${work}/build/springrate${EXE} ${work}/build/*/springrate${EXE})
   if(programs)
     message(FATAL_ERROR "C++${standard}: the embedder's build built the program too: ${programs}")
   endif()
-  execute_process(COMMAND ${work}/prefix/bin/embedder OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  execute_process(COMMAND ${EMULATOR} ${work}/prefix/bin/embedder${EXE}
+                  OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  string(REPLACE "\r\n" "\n" out "${out}")
   if(NOT status EQUAL 0 OR NOT out STREQUAL "rate = 12.345678 E3\n")
     message(FATAL_ERROR "C++${standard}: the embedder printed:\n${out}")
   endif()
