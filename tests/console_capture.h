@@ -14,18 +14,27 @@
 // Redirects standard output into a scratch file for the lifetime of the object. The files
 // are kept for the next capture, emptied, since a test may capture many thousand times.
 // The file is in binary mode: what is captured is the bytes written, also on Windows.
+// A capture made while another is active takes its text from the same file, and cuts it
+// off again, which costs no redirection.
 class StdoutCapture {
 public:
     StdoutCapture() {
         std::fflush(stdout);
+        if (active() >= 0) {
+            file_ = active();
+            start_ = lseek(file_, 0, SEEK_CUR);
+            return;
+        }
         if (spare().empty()) spare().push_back(scratch_file());
         file_ = spare().back();
         spare().pop_back();
-        empty_file(file_);
+        cut_file(file_, 0);
         saved_ = dup(1);
         dup2(file_, 1);
+        active() = file_;
     }
     ~StdoutCapture() {
+        if (start_ >= 0) return;
         restore();
         spare().push_back(file_);
     }
@@ -33,13 +42,20 @@ public:
     StdoutCapture& operator=(const StdoutCapture&) = delete;
     // Everything written since the capture began; ends the capture.
     std::string text() {
-        restore();
-        std::string out;
-        lseek(file_, 0, SEEK_SET);
-        char chunk[4096];
+        if (start_ >= 0) std::fflush(stdout);
+        else restore();
+        long end = lseek(file_, 0, SEEK_CUR);
+        long from = start_ >= 0 ? start_ : 0;
+        std::string out(static_cast<std::size_t>(end > from ? end - from : 0), '\0');
+        lseek(file_, from, SEEK_SET);
+        std::size_t got = 0;
         long n;
-        while ((n = static_cast<long>(read(file_, chunk, sizeof chunk))) > 0)
-            out.append(chunk, static_cast<std::size_t>(n));
+        while (got < out.size() &&
+               (n = static_cast<long>(
+                    read(file_, &out[got], static_cast<unsigned>(out.size() - got)))) > 0)
+            got += static_cast<std::size_t>(n);
+        out.resize(got);
+        if (start_ >= 0) cut_file(file_, from);
         return out;
     }
 
@@ -48,15 +64,37 @@ private:
         static std::vector<int> files;
         return files;
     }
+    static int& active() {
+        static int file = -1;
+        return file;
+    }
     void restore() {
         if (saved_ < 0) return;
         std::fflush(stdout);
         dup2(saved_, 1);
         close(saved_);
         saved_ = -1;
+        active() = -1;
     }
     int saved_ = -1;
     int file_ = -1;
+    long start_ = -1;  // where a capture within another began
+};
+
+// One redirection for the many captures of a loop: what is written outside them (a
+// failure's message) goes to standard output when the session ends.
+class CaptureSession {
+public:
+    CaptureSession() = default;
+    ~CaptureSession() {
+        std::string rest = capture_.text();
+        std::fwrite(rest.data(), 1, rest.size(), stdout);
+    }
+    CaptureSession(const CaptureSession&) = delete;
+    CaptureSession& operator=(const CaptureSession&) = delete;
+
+private:
+    StdoutCapture capture_;
 };
 
 #endif

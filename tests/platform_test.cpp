@@ -26,6 +26,8 @@ std::string formatted(const char* format, const FormatArg& arg) {
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const std::string kLongMin = std::to_string(std::numeric_limits<long>::min());
+const std::string kULongMax = std::to_string(std::numeric_limits<unsigned long>::max());
 
 TEST(Formatter, RendersEachConversion) {
     struct Case {
@@ -80,8 +82,9 @@ TEST(Formatter, RendersEachConversion) {
         {"%hhd",    platform::int_arg(200),            "-56"},
         {"%hu",     platform::uint_arg(0xFFFFFFFFu),   "65535"},
         {"%u",      platform::uint_arg(4000000000u),   "4000000000"},
-        {"%ld",     platform::long_arg(std::numeric_limits<long>::min()), "-9223372036854775808"},
-        {"%lu",     platform::ulong_arg(std::numeric_limits<unsigned long>::max()), "18446744073709551615"},
+        // long is 64 bits on LP64 systems, 32 on Windows
+        {"%ld",     platform::long_arg(std::numeric_limits<long>::min()), kLongMin.c_str()},
+        {"%lu",     platform::ulong_arg(std::numeric_limits<unsigned long>::max()), kULongMax.c_str()},
         {"%c",      platform::int_arg('A'),            "A"},
         {"%-3c|",   platform::int_arg('A'),            "A  |"},
         {"%5s",     platform::text_arg("ab"),          "   ab"},

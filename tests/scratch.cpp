@@ -15,8 +15,8 @@ int scratch_file() {
     return descriptor;
 }
 
-void empty_file(int descriptor) {
-    if (ftruncate(descriptor, 0) != 0 || lseek(descriptor, 0, SEEK_SET) != 0) std::abort();
+void cut_file(int descriptor, long size) {
+    if (ftruncate(descriptor, size) != 0 || lseek(descriptor, size, SEEK_SET) != size) std::abort();
 }
 
 void feed_stdin(const std::string& bytes) {

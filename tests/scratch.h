@@ -9,8 +9,8 @@
 // A new file for reading and writing, in binary mode, that is gone once closed (when the
 // process ends at the latest). Returns its descriptor.
 int scratch_file();
-// Empties the file and puts its offset at the start.
-void empty_file(int descriptor);
+// Cuts the file to its first size bytes and puts its offset there.
+void cut_file(int descriptor, long size);
 // Makes standard input read the given bytes, then end.
 void feed_stdin(const std::string& bytes);
 

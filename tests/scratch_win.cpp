@@ -31,8 +31,8 @@ int scratch_file() {
     return descriptor;
 }
 
-void empty_file(int descriptor) {
-    if (_chsize(descriptor, 0) != 0 || _lseek(descriptor, 0, SEEK_SET) != 0) std::abort();
+void cut_file(int descriptor, long size) {
+    if (_chsize(descriptor, size) != 0 || _lseek(descriptor, size, SEEK_SET) != size) std::abort();
 }
 
 // Standard input in text mode, as a program's is: CR LF is read as LF.

@@ -217,6 +217,7 @@ TEST(Rendering, AgreesWithTheCLibraryOnRandomValues) {
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<int> decade(-12, 16), decimals(0, 9);
     const char* percent_specs[] = {"%8.3lf", "%.2lf", "%12lf", "%lf in", "%.0lf", "%20.9lf"};
+    CaptureSession session;  // one redirection for the 60000 captures
     for (int i = 0; i < 20000; ++i) {
         double v = unit(random) * std::pow(10.0, decade(random));
         if (i % 3 == 0) {
