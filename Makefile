@@ -11,6 +11,7 @@ LIBCXX_DIR ?= build-libcxx
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
 DEB_DIR ?= build-deb
+WINDOWS_DIR ?= build-windows
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
@@ -22,7 +23,8 @@ DEPS := scripts/deps.sh
 configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
   $(CMAKE) --build $(1) -j $(if $(3),--target $(3)) >&2
 
-.PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx fuzz tidy bench clean
+.PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx windows \
+  test-windows fuzz tidy bench clean
 
 all: build
 
@@ -94,6 +96,35 @@ test-libcxx:
 	  -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest)
 	ctest --test-dir $(LIBCXX_DIR) --output-on-failure -j4
 
+# Windows, cross-built with mingw-w64: springrate.exe (static: it imports only system DLLs)
+# and the zip for users, springrate-<version>-win64.zip. GoogleTest is built from Debian's
+# sources with the same compiler.
+WINDOWS_CONFIGURE = $(CMAKE) -S . -B $(WINDOWS_DIR) --toolchain cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest $(CMAKE_ARGS) >/dev/null
+windows:
+	@$(DEPS) windows
+	@$(WINDOWS_CONFIGURE) && $(CMAKE) --build $(WINDOWS_DIR) -j8 --target springrate manual_text >&2
+	@cd $(WINDOWS_DIR) && cpack -G ZIP -C Release >&2
+
+# The whole suite built for Windows and run under Wine. One Wine server stays up for the
+# run (a warm start of a program costs about 60 ms, a cold one about 1 s); it is started
+# in a session of its own and waited for by its id. It is asked to end with wineserver -k,
+# which also ends the service processes Wine started in this prefix (ended by a signal,
+# the server would leave them behind). The first program started brings up those services,
+# which keep its standard output open: it is one that writes nothing.
+export WINEPREFIX ?= $(abspath $(WINDOWS_DIR))/wineprefix
+export WINEDEBUG ?= -all
+export WINEDLLOVERRIDES ?= winedbg.exe=d
+test-windows:
+	@$(DEPS) windows
+	@mkdir -p "$$WINEPREFIX"
+	@$(WINDOWS_CONFIGURE)
+	@setsid wineserver -f -p60 & server=$$!; \
+	  trap 'wineserver -k 2>/dev/null; wait $$server 2>/dev/null' EXIT; \
+	  scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1; \
+	  $(CMAKE) --build $(WINDOWS_DIR) -j8 >&2 && \
+	  ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j4
+
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS into a
 # scratch corpus in the build folder; the committed corpus is only read.
 fuzz:
@@ -127,4 +158,4 @@ tidy:
 	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES) 2>&1 | { grep -Ev '^[0-9]+ warnings? generated\.$$' || true; }
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR)

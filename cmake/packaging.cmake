@@ -102,4 +102,10 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/package_files.cmake
 set(CPACK_SPRINGRATE_DEBIAN_FILES ${deb_doc_dir})
 set(CPACK_SPRINGRATE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 
+# A Windows build makes the users' zip from the program component alone.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/packaging-windows.cmake)
+  set(CPACK_COMPONENTS_ALL program)
+endif()
+
 include(CPack)

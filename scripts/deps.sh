@@ -2,6 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Makes sure that what a make target needs is on this machine (Debian 12).
 #   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx deb deb-check
+#                                       windows
 # Whatever is missing is installed with apt-get when running as root, or through sudo -n
 # where that works; otherwise the one apt-get line that would install it is printed and the
 # status is 1. The tests also need a locale with a decimal comma, generated when there is
@@ -21,7 +22,8 @@ packages_for() {
     deb)      echo cmake g++ make dpkg-dev file ;;
     deb-check) echo lintian ;;
     libcxx)   echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
-    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx deb deb-check)" >&2; exit 2 ;;
+    windows)  echo cmake make g++-mingw-w64-x86-64-posix wine wine64 googletest groff-base tmux pkgconf ;;
+    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx deb deb-check windows)" >&2; exit 2 ;;
   esac
 }
 
