@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+// The program on a Windows console: run with the console that this helper is attached to
+// (under Wine, in a tmux pane), the screen read back through CONOUT$, the answers typed
+// into CONIN$. Checks the attribute 0x2E and the cursor at the first prompt, the dialogue
+// on the screen, the exit status and the console's own attributes after the end, and the
+// same after Ctrl-C. Writes nothing to the console it shares with the program: the report
+// goes to the file named second, and the exit status is 0 when every check held.
+//   console_check springrate.exe report.txt
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kPrompts[] = {"Outside diameter of spring [1.34 in] ? ",
+                                "Wire diameter [0.157 in] ? ",
+                                "Compressed length of spring [1.1 in] ? "};
+constexpr WORD kDialogue = 0x2E;
+constexpr WORD kOriginal = 0x07;  // set before each run, so that it is known
+constexpr DWORD kControlCExit = 0xC000013A;
+
+HANDLE out, in;
+std::FILE* report;
+int failures = 0;
+
+// One check in the report; the detail (what the screen shows) only when it fails.
+void check(bool ok, const std::string& what, const std::string& detail = "") {
+    std::fprintf(report, "%s: %s\n%s", ok ? "ok" : "FAILED", what.c_str(),
+                 ok ? "" : detail.c_str());
+    if (!ok) ++failures;
+}
+
+CONSOLE_SCREEN_BUFFER_INFO info() {
+    CONSOLE_SCREEN_BUFFER_INFO i{};
+    GetConsoleScreenBufferInfo(out, &i);
+    return i;
+}
+
+// A row of the window as text, trailing blanks dropped.
+std::string row(int r) {
+    SHORT top = info().srWindow.Top;
+    char text[81] = {};
+    DWORD got = 0;
+    ReadConsoleOutputCharacterA(out, text, 80, COORD{0, static_cast<SHORT>(top + r)}, &got);
+    std::string s(text, got);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+WORD attribute(int r, int column) {
+    SHORT top = info().srWindow.Top;
+    WORD a = 0;
+    DWORD got = 0;
+    ReadConsoleOutputAttribute(
+        out, &a, 1, COORD{static_cast<SHORT>(column), static_cast<SHORT>(top + r)}, &got);
+    return a;
+}
+
+std::string screen() {
+    std::string s;
+    for (int r = 0; r < 10; ++r) s += "  |" + row(r) + "\n";
+    return s;
+}
+
+// Polls the screen for at most ten seconds.
+bool wait_for_row(int r, const std::string& text) {
+    for (int i = 0; i < 500; ++i) {
+        if (row(r) == text) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+void type(const std::string& keys) {
+    for (char c : keys) {
+        INPUT_RECORD records[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            records[k].EventType = KEY_EVENT;
+            KEY_EVENT_RECORD& key = records[k].Event.KeyEvent;
+            key.bKeyDown = k == 0;
+            key.wRepeatCount = 1;
+            key.wVirtualKeyCode = c == '\r' ? VK_RETURN : LOBYTE(VkKeyScanA(c));
+            key.uChar.AsciiChar = c;
+        }
+        DWORD written = 0;
+        WriteConsoleInputA(in, records, 2, &written);
+    }
+}
+
+// Starts the program on this console, with the known attributes in force.
+PROCESS_INFORMATION start(const char* program) {
+    SetConsoleTextAttribute(out, kOriginal);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string command = std::string("\"") + program + "\"";
+    if (!CreateProcessA(program, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process))
+        check(false, "the program starts");
+    return process;
+}
+
+DWORD finish(PROCESS_INFORMATION& process) {
+    DWORD status = 1;
+    check(WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0, "the program ends");
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return status;
+}
+
+void answered_run(const char* program) {
+    PROCESS_INFORMATION process = start(program);
+    bool asked = wait_for_row(2, kPrompts[0].substr(0, kPrompts[0].size() - 1));
+    check(asked, "the first prompt on row 2", screen());
+    if (!asked) return;
+    check(row(0) == "Tolvenbrik's SPRING CONSTANT CALCULATION" && row(1).empty(),
+          "the banner and an empty line above it");
+    check(attribute(2, 0) == kDialogue, "attribute 0x2E at the prompt");
+    check(attribute(20, 70) == kDialogue, "attribute 0x2E in a cleared cell");
+    COORD cursor = info().dwCursorPosition;
+    check(cursor.X == static_cast<SHORT>(kPrompts[0].size()) && cursor.Y == info().srWindow.Top + 2,
+          "the cursor right after \"? \"");
+    const char* answers[] = {"2", "0.25", "3"};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            bool next = wait_for_row(2 + i, kPrompts[i].substr(0, kPrompts[i].size() - 1));
+            check(next, "prompt " + std::to_string(i + 1), screen());
+            if (!next) break;
+        }
+        type(std::string(answers[i]) + "\r");
+    }
+    DWORD status = finish(process);
+    check(status == 0, "exit status 0", "it was " + std::to_string(status) + "\n");
+    for (int i = 0; i < 3; ++i)
+        check(row(2 + i) == kPrompts[i] + answers[i],
+              "answer " + std::to_string(i + 1) + " on its line", screen());
+    check(row(5).empty() && row(6) == "Spring constant = 107.843 lb/in", "the result line",
+          screen());
+    check(attribute(6, 0) == kDialogue, "the result in 0x2E");
+    check(info().wAttributes == kOriginal, "the console's attributes back after the end");
+}
+
+BOOL WINAPI survive(DWORD) { return TRUE; }
+
+void interrupted_run(const char* program, DWORD event, const std::string& name) {
+    PROCESS_INFORMATION process = start(program);
+    bool asked = wait_for_row(2, kPrompts[0].substr(0, kPrompts[0].size() - 1));
+    check(asked, "the first prompt, before " + name, screen());
+    GenerateConsoleCtrlEvent(event, 0);
+    DWORD status = finish(process);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%lX", static_cast<unsigned long>(status));
+    check(status == kControlCExit, "exit status C000013A after " + name,
+          std::string("it was ") + hex + "\n");
+    check(info().wAttributes == kOriginal, "the console's attributes back after " + name);
+    check(row(3).empty(), "nothing written after " + name, screen());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return 2;
+    report = std::fopen(argv[2], "w");
+    if (!report) return 2;
+    out = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    in = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     nullptr, OPEN_EXISTING, 0, nullptr);
+    check(out != INVALID_HANDLE_VALUE && in != INVALID_HANDLE_VALUE, "a console to run on");
+    if (failures == 0) {
+        answered_run(argv[1]);
+        // Ctrl-C goes to every process of the console: this one handles it and goes on.
+        SetConsoleCtrlHandler(survive, TRUE);
+        // Only Ctrl-C: Wine 8 delivers no CTRL_BREAK_EVENT that GenerateConsoleCtrlEvent
+        // sends, and a program's handler sees both alike.
+        interrupted_run(argv[1], CTRL_C_EVENT, "Ctrl-C");
+    }
+    std::fprintf(report, "%d failed\n", failures);
+    std::fclose(report);
+    return failures == 0 ? 0 : 1;
+}
