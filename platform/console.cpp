@@ -108,6 +108,7 @@ void set_resume_hook(ResumeHook hook) { resume_hook = hook; }
 
 bool read_line(char* line, std::size_t size, const PromptWriter* prompt) {
     std::fflush(stdout);
+    read_bytes_unchanged(stdin);
     lock_stream(stdin);
     StandardInput input(prompt);
     bool any = assemble_line(line, size, input);

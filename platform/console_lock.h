@@ -13,6 +13,10 @@ void unlock_stream(std::FILE* stream);
 // The next character of the stream, or EOF, without taking the lock again: the caller
 // holds it.
 int getc_locked(std::FILE* stream);
+// Makes the stream deliver its bytes unchanged. On Windows standard input leaves text mode,
+// which would turn CR LF into LF (also a CR CR LF, which elsewhere keeps one CR) and end
+// the input at a Ctrl-Z: the line assembly reads the same bytes on every platform.
+void read_bytes_unchanged(std::FILE* stream);
 
 }  // namespace valueio::platform
 
