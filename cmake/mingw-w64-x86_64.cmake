@@ -20,8 +20,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Every program linked statically: it then imports only system DLLs (KERNEL32, msvcrt) and
-# runs alone, without the compiler's libstdc++-6, libgcc_s_seh-1 and libwinpthread-1.
+# Every program and DLL linked statically: it then imports only system DLLs (KERNEL32,
+# msvcrt) and runs alone, without the compiler's libstdc++-6, libgcc_s_seh-1 and
+# libwinpthread-1.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_SHARED_LINKER_FLAGS_INIT -static)
+set(CMAKE_MODULE_LINKER_FLAGS_INIT -static)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
