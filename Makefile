@@ -16,7 +16,8 @@ CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := vpr vin roundtrip
-SOURCES := $(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp)
+# The Windows files (*_win.cpp) are not in the Linux build, whose compile commands tidy uses.
+SOURCES := $(filter-out %_win.cpp,$(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp))
 DEPS := scripts/deps.sh
 # Configures quietly (errors still show), then builds with its progress on standard error.
 # $(3), when given, names the targets to build.
