@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,13 +45,22 @@ class TerminalRun {
 public:
     explicit TerminalRun(const char* term, const char* argument = nullptr) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        grantpt(master_);
-        unlockpt(master_);
+        const char* slave_name = nullptr;
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            slave_name = ptsname(master_);
+        // A machine without pseudo-terminals (a chroot without devpts on /dev/pts) is told
+        // apart from a program that hangs. The slave is not opened here: its last close
+        // would hang the terminal up before the program opens it.
+        if (!slave_name || access(slave_name, R_OK | W_OK) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal: " << (slave_name ? slave_name : "/dev/ptmx")
+                          << ": " << std::strerror(errno)
+                          << " (in a chroot, mount devpts on /dev/pts)";
+            return;
+        }
         winsize size{};
         size.ws_row = 40;
         size.ws_col = 120;
         ioctl(master_, TIOCSWINSZ, &size);
-        const char* slave_name = ptsname(master_);
         child_ = fork();
         if (child_ == 0) {
             setsid();
@@ -73,6 +83,7 @@ public:
     }
     // Reads until the screen output ends with the text, within a few seconds.
     bool wait_for(const std::string& ending) {
+        if (child_ < 0) return false;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!ends_with(ending)) {
             if (std::chrono::steady_clock::now() > deadline || !read_some()) return false;
@@ -84,6 +95,7 @@ public:
     }
     // Reads to the end of the output and returns the exit status (128 + signal).
     int finish() {
+        if (child_ < 0) return -1;
         while (read_some()) {}
         int wait_status = 0;
         waitpid(child_, &wait_status, 0);
