@@ -301,8 +301,7 @@ constexpr std::size_t kMaxConversions = 8;
 
 // Parses and checks the whole format against the arguments: exactly one supported
 // conversion of the right kind per argument. Returns the number parsed, or -1.
-long parse_format(const char* format, const FormatArg* args, std::size_t count, Parsed* parsed,
-                  int* widest) {
+long parse_format(const char* format, const FormatArg* args, std::size_t count, Parsed* parsed) {
     if (!format || count > kMaxConversions) return -1;
     std::size_t used = 0;
     for (const char* p = format; *p;) {
@@ -317,8 +316,6 @@ long parse_format(const char* format, const FormatArg* args, std::size_t count, 
         p = parse_conversion(p, c);
         if (!p || !kind_taken(c, kind) || used == count || args[used].kind != kind) return -1;
         parsed[used++] = {start, p, c};
-        if (widest && c.width > *widest) *widest = c.width;
-        if (widest && c.precision > *widest) *widest = c.precision;
     }
     return used == count ? static_cast<long>(used) : -1;
 }
@@ -339,18 +336,11 @@ long put_literal(TextSink& sink, const char* from, const char* to) {
 
 }  // namespace
 
-FormatCheck check_format(const char* format, const FormatArg* args, std::size_t count) {
-    Parsed parsed[kMaxConversions];
-    int widest = 0;
-    bool valid = parse_format(format, args, count, parsed, &widest) >= 0;
-    return {valid, valid ? widest : 0};
-}
-
 long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count,
                Span* spans) {
     // Phase 1: the whole format is parsed and checked before anything is emitted.
     Parsed parsed[kMaxConversions];
-    long conversions = parse_format(format, args, count, parsed, nullptr);
+    long conversions = parse_format(format, args, count, parsed);
     if (conversions < 0) return -1;
     // Phase 2: literal runs and conversions, in order, from what phase 1 found.
     long total = 0;

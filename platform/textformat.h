@@ -74,14 +74,6 @@ protected:
     ~TextSink() = default;
 };
 
-struct FormatCheck {
-    bool valid;        // the format is well formed and matches the arguments
-    int widest_field;  // the largest width or precision that it gives
-};
-
-// Checks the format against the arguments without writing anything.
-FormatCheck check_format(const char* format, const FormatArg* args, std::size_t count);
-
 // Where the output of one conversion lies in the formatted text: [begin, end).
 struct Span {
     std::size_t begin;

@@ -3,8 +3,6 @@
 
 namespace valueio::detail {
 
-bool holds(const char* text, char c) { return std::strchr(text, c) != nullptr; }
-
 void count_digits(int count, char (&digits)[3]) {
     if (count >= 10) {
         digits[0] = static_cast<char>('0' + count / 10);

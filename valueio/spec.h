@@ -10,8 +10,6 @@
 
 namespace valueio::detail {
 
-bool holds(const char* text, char c);
-
 // A caller's value of type T, read through an untyped reference.
 template <typename T>
 T load(const void* value) {
