@@ -8,91 +8,8 @@
 namespace valueio::platform {
 namespace {
 
-struct Conversion {
-    bool left = false;   // '-': pad on the right
-    bool plus = false;   // '+': always a sign
-    bool space = false;  // ' ': a blank where a plus sign would go
-    bool alt = false;    // '#': keep the decimal point (and, for g, the trailing zeros)
-    bool zero = false;   // '0': pad with zeros after the sign
-    int width = -1;
-    int precision = -1;
-    enum class Length { None, Char, Short, Long } length = Length::None;
-    char letter = 0;
-};
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Reads a decimal field of at most kMaxField; the count is checked digit by digit so that
-// no field can overflow.
-const char* parse_field(const char* p, int& value) {
-    value = 0;
-    while (is_digit(*p)) {
-        value = value * 10 + (*p - '0');
-        if (value > kMaxField) return nullptr;
-        ++p;
-    }
-    return p;
-}
-
-// Parses one conversion that starts right after its '%'. Returns the position after the
-// conversion letter, or nullptr for anything outside the supported set ('*', '$', 'n',
-// other letters and length modifiers).
-const char* parse_conversion(const char* p, Conversion& c) {
-    for (;; ++p) {
-        if (*p == '-') c.left = true;
-        else if (*p == '+') c.plus = true;
-        else if (*p == ' ') c.space = true;
-        else if (*p == '#') c.alt = true;
-        else if (*p == '0') c.zero = true;
-        else break;
-    }
-    if (is_digit(*p)) {
-        p = parse_field(p, c.width);
-        if (!p) return nullptr;
-    }
-    if (*p == '.') {
-        p = parse_field(p + 1, c.precision);
-        if (!p) return nullptr;
-    }
-    if (*p == 'h') {
-        ++p;
-        c.length = Conversion::Length::Short;
-        if (*p == 'h') {
-            ++p;
-            c.length = Conversion::Length::Char;
-        }
-    } else if (*p == 'l') {
-        ++p;
-        c.length = Conversion::Length::Long;
-    }
-    if (*p == '\0') return nullptr;
-    c.letter = *p;
-    return p + 1;
-}
-
-// The argument kind that a parsed conversion takes, or false for a combination whose
-// behaviour C leaves undefined (such as "%#d", "%.3c", "%hf", "%lc").
-bool kind_taken(const Conversion& c, ArgKind& kind) {
-    using L = Conversion::Length;
-    switch (c.letter) {
-    case 'd':
-    case 'i': kind = c.length == L::Long ? ArgKind::Long : ArgKind::Int; return !c.alt;
-    case 'u': kind = c.length == L::Long ? ArgKind::ULong : ArgKind::UInt; return !c.alt;
-    case 'c':
-        kind = ArgKind::Int;
-        return c.length == L::None && c.precision < 0 && !c.plus && !c.space && !c.alt && !c.zero;
-    case 's':
-        kind = ArgKind::Text;
-        return c.length == L::None && !c.plus && !c.space && !c.alt && !c.zero;
-    case 'e':
-    case 'E':
-    case 'f':
-    case 'F':
-    case 'g':
-    case 'G': kind = ArgKind::Double; return c.length == L::None || c.length == L::Long;
-    default: return false;
-    }
-}
+using detail::Argument;
+using detail::Conversion;
 
 void put_repeated(TextSink& sink, char ch, long count) {
     static const char kSpaces[] = "                                ";
@@ -311,10 +228,11 @@ long parse_format(const char* format, const FormatArg* args, std::size_t count, 
             continue;
         }
         Conversion c;
-        ArgKind kind;
+        Argument kind = Argument::Int;
         const char* start = p - 1;
-        p = parse_conversion(p, c);
-        if (!p || !kind_taken(c, kind) || used == count || args[used].kind != kind) return -1;
+        p = detail::parse_conversion(p, kMaxField, c);
+        if (!p || !detail::argument_taken(c, kind) || used == count || args[used].kind != kind)
+            return -1;
         parsed[used++] = {start, p, c};
     }
     return used == count ? static_cast<long>(used) : -1;

@@ -14,13 +14,13 @@
 
 #include <cstddef>
 
+#include "valueio/detail/conversion.h"
+
 namespace valueio::platform {
 
-// The C argument type that a conversion takes.
-enum class ArgKind { Int, UInt, Long, ULong, Double, Text };
-
+// An argument of the kind that its conversion takes (see detail::argument_taken).
 struct FormatArg {
-    ArgKind kind;
+    detail::Argument kind;
     union {
         long long integer;
         unsigned long long uinteger;
@@ -30,32 +30,32 @@ struct FormatArg {
 };
 
 inline FormatArg int_arg(int v) {
-    FormatArg a{ArgKind::Int, {}};
+    FormatArg a{detail::Argument::Int, {}};
     a.integer = v;
     return a;
 }
 inline FormatArg uint_arg(unsigned v) {
-    FormatArg a{ArgKind::UInt, {}};
+    FormatArg a{detail::Argument::UInt, {}};
     a.uinteger = v;
     return a;
 }
 inline FormatArg long_arg(long v) {
-    FormatArg a{ArgKind::Long, {}};
+    FormatArg a{detail::Argument::Long, {}};
     a.integer = v;
     return a;
 }
 inline FormatArg ulong_arg(unsigned long v) {
-    FormatArg a{ArgKind::ULong, {}};
+    FormatArg a{detail::Argument::ULong, {}};
     a.uinteger = v;
     return a;
 }
 inline FormatArg double_arg(double v) {
-    FormatArg a{ArgKind::Double, {}};
+    FormatArg a{detail::Argument::Double, {}};
     a.real = v;
     return a;
 }
 inline FormatArg text_arg(const char* v) {
-    FormatArg a{ArgKind::Text, {}};
+    FormatArg a{detail::Argument::Text, {}};
     a.text = v;
     return a;
 }

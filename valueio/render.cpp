@@ -131,22 +131,15 @@ std::size_t fixed_by_conversion(char* text, double real, int count) {
 // a precision ("%8.3lf", "%.2f"), followed by text without "%", for a finite value: the
 // digits at the precision (6 when none is given), right-aligned in the width, then the
 // commas. Returns 0 for any other spec, which the formatter then renders.
-std::size_t simple_fixed(char* text, const char* spec, double real, platform::Span& number) {
-    if (spec[0] != '%' || !std::isfinite(real)) return 0;
-    const char* p = spec + 1;
-    int width = 0, precision = 6;
-    for (; is_digit(*p); ++p) width = width * 10 + (*p - '0');
-    if (width > kFieldMax || (p > spec + 1 && spec[1] == '0')) return 0;  // a 0 flag
-    if (*p == '.') {
-        precision = 0;
-        for (++p; is_digit(*p); ++p) precision = precision * 10 + (*p - '0');
-        if (precision > kFieldMax) return 0;
-    }
-    if (*p == 'l') ++p;
-    if (*p != 'f' && *p != 'F') return 0;
-    const char* rest = p + 1;
-    for (const char* t = rest; *t; ++t)
-        if (*t == '%') return 0;
+std::size_t simple_fixed(char* text, const char* spec, const FormatShape& shape, double real,
+                         platform::Span& number) {
+    const Conversion& c = shape.conversion;
+    if (shape.begin != 0 || (c.letter != 'f' && c.letter != 'F') || c.left || c.plus || c.space ||
+        c.alt || c.zero || shape.literal_has_percent || !std::isfinite(real))
+        return 0;
+    int width = c.width < 0 ? 0 : c.width;
+    int precision = c.precision < 0 ? 6 : c.precision;
+    const char* rest = spec + shape.end;
     // The digits at the precision, exactly rounded in integer arithmetic where they fit 64
     // bits, as the formatter rounds them; by to_chars beyond.
     char digits[kLongestNumber + 1];
@@ -251,7 +244,7 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     if (percent) {
         // "%", a width, a precision, "l", f or F, then plain text: written as the
         // formatter writes it, without reading the format again.
-        length = floating ? simple_fixed(text, spec, arg.real, number) : 0;
+        length = floating ? simple_fixed(text, spec, check.shape, arg.real, number) : 0;
         grouped = length > 0;
         if (!grouped) builder.append(spec, check.scan.length);
     } else if (floating) {

@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "valueio/detail/conversion.h"
 #include "valueio/export.h"
 
 namespace valueio {
@@ -60,15 +61,13 @@ namespace detail {
 
 // How a code's value is held by the caller.
 enum class Storage : std::uint8_t { Character, Text, Signed, Unsigned, Floating };
-// What the formatter is handed for it: the C argument types of printf.
-enum class Argument : std::uint8_t { Int, UInt, Long, ULong, Double, Text };
 
 struct TypeCode {
     Storage storage;
     std::uint8_t width;  // bytes of the caller's value; 0 for a text
-    Argument argument;
-    const char* scan;  // how an answer is read: a scanf conversion, before the letter for floats
-    bool grouped;      // commas between groups of three integer digits
+    Argument argument;   // what the formatter is handed for it
+    const char* scan;    // how an answer is read: a scanf conversion, before the letter for floats
+    bool grouped;        // commas between groups of three integer digits
 };
 
 // One row per type code, in code order; every part of the module reads this table.
@@ -201,7 +200,6 @@ constexpr int kFieldMax = 39;
 // The engineering format puts "%.10lf E%-d" before the trailing text.
 constexpr std::size_t kEngineeringLead = 11;
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 constexpr std::size_t length_of(const char* text) {
     std::size_t n = 0;
     while (text[n]) ++n;
@@ -224,31 +222,12 @@ constexpr bool literal_text(const char* text) {
 // precision up to kFieldMax, length h, hh or l) taking the argument, plus literal text.
 struct FormatShape {
     bool valid = false;
-    char letter = 0;             // the conversion's letter
-    bool literal_has_e = false;  // an "e" or "E" outside the conversion
+    Conversion conversion;             // the one conversion
+    std::size_t begin = 0, end = 0;    // where it lies in the spec: its "%" and after its letter
+    bool literal_has_e = false;        // an "e" or "E" outside the conversion
+    bool literal_has_percent = false;  // a "%%" outside the conversion
 };
 
-constexpr bool takes(char letter, char length, bool flags_sign_alt_zero, bool alt, bool precision,
-                     Argument argument) {
-    switch (letter) {
-    case 'd':
-    case 'i':
-        return !alt && (length == 'l' ? argument == Argument::Long : argument == Argument::Int);
-    case 'u':
-        return !alt && (length == 'l' ? argument == Argument::ULong : argument == Argument::UInt);
-    case 'c': return argument == Argument::Int && length == 0 && !precision && !flags_sign_alt_zero;
-    case 's': return argument == Argument::Text && length == 0 && !flags_sign_alt_zero;
-    case 'e':
-    case 'E':
-    case 'f':
-    case 'F':
-    case 'g':
-    case 'G': return argument == Argument::Double && (length == 0 || length == 'l');
-    default: return false;
-    }
-}
-
-// The shape of the format that is the spec itself, or (lead_percent) "%" followed by it.
 constexpr FormatShape shape_of(const char* spec, bool lead_percent, Argument argument) {
     FormatShape shape;
     int conversions = 0;
@@ -258,43 +237,27 @@ constexpr FormatShape shape_of(const char* spec, bool lead_percent, Argument arg
         if (!at_conversion) {
             char c = *p++;
             if (c == '%') {
-                if (*p == '%') ++p;
-                else at_conversion = true;
+                if (*p == '%') {
+                    ++p;
+                    shape.literal_has_percent = true;
+                } else {
+                    at_conversion = true;
+                }
             } else if (c == 'e' || c == 'E') {
                 shape.literal_has_e = true;
             }
             continue;
         }
         at_conversion = false;
-        bool sign_or_zero = false, alt = false;
-        for (;; ++p) {
-            char c = *p;
-            if (c == '+' || c == ' ' || c == '0') sign_or_zero = true;
-            else if (c == '#') alt = true;
-            else if (c != '-') break;
-        }
-        for (int width = 0; is_digit(*p); ++p)
-            if ((width = width * 10 + (*p - '0')) > kFieldMax) return shape;
-        bool precision = *p == '.';
-        if (precision) {
-            ++p;
-            for (int digits = 0; is_digit(*p); ++p)
-                if ((digits = digits * 10 + (*p - '0')) > kFieldMax) return shape;
-        }
-        char length = 0;
-        if (*p == 'h') {
-            length = 'h';
-            if (*++p == 'h') ++p;
-        } else if (*p == 'l') {
-            length = 'l';
-            ++p;
-        }
-        char letter = *p;
-        if (!letter || !takes(letter, length, sign_or_zero || alt, alt, precision, argument))
-            return shape;
+        const char* begin = lead_percent && conversions == 0 && p == spec ? p : p - 1;
+        Conversion conversion;
+        Argument taken = Argument::Int;
+        p = parse_conversion(p, kFieldMax, conversion);
+        if (!p || !argument_taken(conversion, taken) || taken != argument) return shape;
         if (++conversions > 1) return shape;
-        shape.letter = letter;
-        ++p;
+        shape.conversion = conversion;
+        shape.begin = static_cast<std::size_t>(begin - spec);
+        shape.end = static_cast<std::size_t>(p - spec);
     }
     shape.valid = conversions == 1;
     return shape;
@@ -305,6 +268,7 @@ struct SpecCheck {
     std::int8_t code;  // as code_of gives it
     bool usable;       // recognised, and renderable for every value of its type
     SpecScan scan;
+    FormatShape shape;  // of a spec that holds "%", once found usable
 };
 
 // A spec is usable when the format built from it holds one conversion that takes the
@@ -314,33 +278,38 @@ struct SpecCheck {
 constexpr SpecCheck check_spec(const char* spec) {
     SpecScan scan = scan_spec(spec);
     std::int8_t code = code_of_classes(scan.classes);
-    if (code < 0 || code >= kCodeCount) return {code, false, scan};
+    if (code < 0 || code >= kCodeCount) return {code, false, scan, {}};
     const TypeCode& type = kTypeCodes[code];
     if (type.storage == Storage::Floating && !scan.percent) {
         // "%.10", "l" for a double, the letter and the trailing text.
         std::size_t built = 4 + (code == T_DOUBLE ? 1 : 0) + (scan.length - scan.letter);
-        return {code, built <= kFormatRoom, scan};
+        return {code, built <= kFormatRoom, scan, {}};
     }
-    if (scan.length + (scan.percent ? 0 : 1) > kFormatRoom) return {code, false, scan};
+    if (scan.length + (scan.percent ? 0 : 1) > kFormatRoom) return {code, false, scan, {}};
     if (!scan.percent && type.storage != Storage::Floating) {
         // "%" and a spec that begins with its letter, or "l" and its letter, as "d" or
         // "lu": the conversion has no flags, width or precision, and the rest is text.
         bool long_length = spec[0] == 'l';
         char letter = spec[long_length ? 1 : 0];
-        if (letter == 'd' || letter == 'i' || letter == 'u')
-            return {code, takes(letter, long_length ? 'l' : 0, false, false, false, type.argument),
-                    scan};
+        if (letter == 'd' || letter == 'i' || letter == 'u') {
+            Conversion conversion;
+            conversion.letter = letter;
+            if (long_length) conversion.length = Conversion::Length::Long;
+            Argument taken = Argument::Int;
+            return {code, argument_taken(conversion, taken) && taken == type.argument, scan, {}};
+        }
     }
     FormatShape shape = shape_of(spec, !scan.percent, type.argument);
-    if (!shape.valid) return {code, false, scan};
+    if (!shape.valid) return {code, false, scan, shape};
     if (type.storage == Storage::Floating) {
         // The rendering shows an "e" (and is redone in engineering notation) always for
         // e and E, for g and G depending on the value, and whenever the literal text has
         // one; the trailing text then ends the engineering format.
-        bool may_show_e = shape.literal_has_e || !(shape.letter == 'f' || shape.letter == 'F');
-        if (may_show_e && !literal_text(spec + scan.letter + 1)) return {code, false, scan};
+        char letter = shape.conversion.letter;
+        bool may_show_e = shape.literal_has_e || !(letter == 'f' || letter == 'F');
+        if (may_show_e && !literal_text(spec + scan.letter + 1)) return {code, false, scan, shape};
     }
-    return {code, true, scan};
+    return {code, true, scan, shape};
 }
 
 // The storage and width of a variable's type, for the typed calls.

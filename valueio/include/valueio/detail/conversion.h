@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: MIT
+// One printf conversion, read the one way that both the spec check of valueio.h and the
+// module's formatter read it: flags "-+ #0", a decimal width, a decimal precision, the
+// length modifiers hh, h and l, and the letter. Part of valueio.h; not for direct use.
+#ifndef VALUEIO_DETAIL_CONVERSION_H
+#define VALUEIO_DETAIL_CONVERSION_H
+
+#include <cstdint>
+
+namespace valueio::detail {
+
+// The C argument type that a conversion takes: what the formatter is handed.
+enum class Argument : std::uint8_t { Int, UInt, Long, ULong, Double, Text };
+
+struct Conversion {
+    bool left = false;   // '-': pad on the right
+    bool plus = false;   // '+': always a sign
+    bool space = false;  // ' ': a blank where a plus sign would go
+    bool alt = false;    // '#': keep the decimal point (and, for g, the trailing zeros)
+    bool zero = false;   // '0': pad with zeros after the sign
+    int width = -1;      // -1 when none is given
+    int precision = -1;  // -1 when none is given; "." alone gives 0
+    enum class Length : std::uint8_t { None, Char, Short, Long } length = Length::None;
+    char letter = 0;
+};
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a decimal field of at most field_max, checked digit by digit so that no field can
+// overflow. Returns the position after it, or nullptr when it is wider.
+constexpr const char* parse_field(const char* p, int field_max, int& value) {
+    value = 0;
+    for (; is_digit(*p); ++p)
+        if ((value = value * 10 + (*p - '0')) > field_max) return nullptr;
+    return p;
+}
+
+// Parses one conversion that starts right after its "%", with a width and a precision of
+// at most field_max. Returns the position after the conversion letter, or nullptr for
+// anything outside the set above ("*", "$", a field too wide, a missing letter).
+constexpr const char* parse_conversion(const char* p, int field_max, Conversion& c) {
+    for (;; ++p) {
+        if (*p == '-') c.left = true;
+        else if (*p == '+') c.plus = true;
+        else if (*p == ' ') c.space = true;
+        else if (*p == '#') c.alt = true;
+        else if (*p == '0') c.zero = true;
+        else break;
+    }
+    if (is_digit(*p) && !(p = parse_field(p, field_max, c.width))) return nullptr;
+    if (*p == '.' && !(p = parse_field(p + 1, field_max, c.precision))) return nullptr;
+    if (*p == 'h') {
+        c.length = Conversion::Length::Short;
+        if (*++p == 'h') {
+            ++p;
+            c.length = Conversion::Length::Char;
+        }
+    } else if (*p == 'l') {
+        ++p;
+        c.length = Conversion::Length::Long;
+    }
+    if (*p == '\0') return nullptr;
+    c.letter = *p;
+    return p + 1;
+}
+
+// The argument that a parsed conversion takes; false for a letter outside d i u c s e E f F
+// g G and for a combination whose behaviour C leaves undefined ("%#d", "%.3c", "%hf",
+// "%lc", "%05s").
+constexpr bool argument_taken(const Conversion& c, Argument& argument) {
+    using L = Conversion::Length;
+    switch (c.letter) {
+    case 'd':
+    case 'i': argument = c.length == L::Long ? Argument::Long : Argument::Int; return !c.alt;
+    case 'u': argument = c.length == L::Long ? Argument::ULong : Argument::UInt; return !c.alt;
+    case 'c':
+        argument = Argument::Int;
+        return c.length == L::None && c.precision < 0 && !c.plus && !c.space && !c.alt && !c.zero;
+    case 's':
+        argument = Argument::Text;
+        return c.length == L::None && !c.plus && !c.space && !c.alt && !c.zero;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G': argument = Argument::Double; return c.length == L::None || c.length == L::Long;
+    default: return false;
+    }
+}
+
+}  // namespace valueio::detail
+
+#endif
