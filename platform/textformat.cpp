@@ -62,7 +62,7 @@ long put_integer(TextSink& sink, const Conversion& c, bool negative, unsigned lo
 }
 
 // Room for any finite double in fixed or exponent form at the largest precision.
-constexpr std::size_t kFloatRoom = 1 + 309 + 1 + kMaxField + 8;
+constexpr std::size_t kFloatRoom = 1 + 309 + 1 + detail::kWidestField + 8;
 
 // Renders a non-negative finite value in exponent form with exactly three exponent digits.
 // Returns the length; the decimal exponent goes to *exponent.
@@ -230,7 +230,7 @@ long parse_format(const char* format, const FormatArg* args, std::size_t count, 
         Conversion c;
         Argument kind = Argument::Int;
         const char* start = p - 1;
-        p = detail::parse_conversion(p, kMaxField, c);
+        p = detail::parse_conversion(p, c);
         if (!p || !detail::argument_taken(c, kind) || used == count || args[used].kind != kind)
             return -1;
         parsed[used++] = {start, p, c};
@@ -275,7 +275,8 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
 }
 
 long format_floating(char* out, std::size_t size, double value, char letter, int precision) {
-    if (!std::strchr("eEfFgG", letter) || letter == '\0' || precision < 0 || precision > kMaxField)
+    if (!std::strchr("eEfFgG", letter) || letter == '\0' || precision < 0 ||
+        precision > detail::kWidestField)
         return -1;
     char body[kFloatRoom + 1];
     std::size_t n = floating_body(body, value, letter, precision, false);

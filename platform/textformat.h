@@ -2,9 +2,9 @@
 // printf-style formatting into caller-sized arrays, independent of the process locale.
 //
 // Supported conversions: %d %i %u %c %s %e %E %f %F %g %G and %%, with the flags "-+ #0",
-// a decimal width and a decimal precision, and the length modifiers hh, h (integers) and
-// l (integers and floating). Every exponent is written with a sign and three digits
-// (1e+006), and a field width counts the widened exponent.
+// a decimal width and a decimal precision of at most detail::kWidestField, and the length modifiers
+// hh, h (integers) and l (integers and floating). Every exponent is written with a sign and three
+// digits (1e+006), and a field width counts the widened exponent.
 //
 // Each conversion must be handed exactly the argument kind it takes; the whole format is
 // checked against the arguments before anything is written, so a format that does not
@@ -59,9 +59,6 @@ inline FormatArg text_arg(const char* v) {
     a.text = v;
     return a;
 }
-
-// Largest width or precision a format may give; larger ones are refused.
-constexpr int kMaxField = 512;
 
 // Receives the formatted text piece by piece.
 class TextSink {

@@ -24,7 +24,7 @@ constexpr std::size_t kEngineeringFormatRoom = kFormatRoom + kEngineeringLead;
 // Longest number a format can render: a sign, the 309 integer digits of the largest double
 // in fixed notation, a point and the decimals, and the commas between the integer digits;
 // the rest of the format is literal text.
-constexpr std::size_t kLongestNumber = 1 + 309 + 1 + kFieldMax + 309 / 3;
+constexpr std::size_t kLongestNumber = 1 + 309 + 1 + kWidestField + 309 / 3;
 constexpr std::size_t kWorkingTextRoom = kLongestNumber + kFormatRoom;
 
 long long load_signed(const TypeCode& type, const void* value) {

@@ -194,9 +194,8 @@ constexpr std::int8_t code_of(const char* spec) {
 
 namespace detail {
 
-// Room of the format built from a spec, and the largest width or precision it may give.
+// Room of the format built from a spec.
 constexpr std::size_t kFormatRoom = 19;
-constexpr int kFieldMax = 39;
 // The engineering format puts "%.10lf E%-d" before the trailing text.
 constexpr std::size_t kEngineeringLead = 11;
 
@@ -219,7 +218,7 @@ constexpr bool literal_text(const char* text) {
 }
 
 // What a format holds: whether it is exactly one conversion (flags "-+ #0", width and
-// precision up to kFieldMax, length h, hh or l) taking the argument, plus literal text.
+// precision up to kWidestField, length h, hh or l) taking the argument, plus literal text.
 struct FormatShape {
     bool valid = false;
     Conversion conversion;             // the one conversion
@@ -252,7 +251,7 @@ constexpr FormatShape shape_of(const char* spec, bool lead_percent, Argument arg
         const char* begin = lead_percent && conversions == 0 && p == spec ? p : p - 1;
         Conversion conversion;
         Argument taken = Argument::Int;
-        p = parse_conversion(p, kFieldMax, conversion);
+        p = parse_conversion(p, conversion);
         if (!p || !argument_taken(conversion, taken) || taken != argument) return shape;
         if (++conversions > 1) return shape;
         shape.conversion = conversion;

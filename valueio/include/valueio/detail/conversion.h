@@ -12,6 +12,11 @@ namespace valueio::detail {
 // The C argument type that a conversion takes: what the formatter is handed.
 enum class Argument : std::uint8_t { Int, UInt, Long, ULong, Double, Text };
 
+// The widest width or precision a conversion may give: vpr's working text holds 39
+// characters, and no field may ask for more. The formatter, which renders only formats
+// that come from specs and the module's own, sizes its buffers by the same bound.
+constexpr int kWidestField = 39;
+
 struct Conversion {
     bool left = false;   // '-': pad on the right
     bool plus = false;   // '+': always a sign
@@ -26,19 +31,19 @@ struct Conversion {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads a decimal field of at most field_max, checked digit by digit so that no field can
-// overflow. Returns the position after it, or nullptr when it is wider.
-constexpr const char* parse_field(const char* p, int field_max, int& value) {
+// Reads a decimal field of at most kWidestField, checked digit by digit so that no field
+// can overflow. Returns the position after it, or nullptr when it is wider.
+constexpr const char* parse_field(const char* p, int& value) {
     value = 0;
     for (; is_digit(*p); ++p)
-        if ((value = value * 10 + (*p - '0')) > field_max) return nullptr;
+        if ((value = value * 10 + (*p - '0')) > kWidestField) return nullptr;
     return p;
 }
 
-// Parses one conversion that starts right after its "%", with a width and a precision of
-// at most field_max. Returns the position after the conversion letter, or nullptr for
-// anything outside the set above ("*", "$", a field too wide, a missing letter).
-constexpr const char* parse_conversion(const char* p, int field_max, Conversion& c) {
+// Parses one conversion that starts right after its "%". Returns the position after the conversion
+// letter, or nullptr for anything outside the set above ("*", "$", a field too wide, a missing
+// letter).
+constexpr const char* parse_conversion(const char* p, Conversion& c) {
     for (;; ++p) {
         if (*p == '-') c.left = true;
         else if (*p == '+') c.plus = true;
@@ -47,8 +52,8 @@ constexpr const char* parse_conversion(const char* p, int field_max, Conversion&
         else if (*p == '0') c.zero = true;
         else break;
     }
-    if (is_digit(*p) && !(p = parse_field(p, field_max, c.width))) return nullptr;
-    if (*p == '.' && !(p = parse_field(p + 1, field_max, c.precision))) return nullptr;
+    if (is_digit(*p) && !(p = parse_field(p, c.width))) return nullptr;
+    if (*p == '.' && !(p = parse_field(p + 1, c.precision))) return nullptr;
     if (*p == 'h') {
         c.length = Conversion::Length::Short;
         if (*++p == 'h') {
