@@ -12,25 +12,20 @@
 #include "platform/numscan.h"
 #include "platform/textformat.h"
 #include "valueio/exact.h"
+#include "valueio/powers.h"
 #include "valueio/spec.h"
 #include "valueio/valueio.h"
 
 namespace valueio {
 namespace {
 
+using detail::kExactPowerMax;
+using detail::kPowersOfTen;
+using detail::power_of_ten;
+
 constexpr double kReproductionThreshold = 1e-9;
 // ndp's candidates: the largest double in fixed notation with nine decimals.
 constexpr std::size_t kCandidateRoom = 1 + 309 + 1 + 9;
-
-// 10 to the power k, exact for |k| up to 22.
-double power_of_ten(int k) {
-    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (k >= 0 && k <= 22) return kExact[k];
-    if (k < 0 && k >= -22) return 1.0 / kExact[-k];
-    return std::pow(10.0, k);
-}
 
 // Foretells, without rendering, the outcome of a count's trial where that is certain:
 // - a fixed rendering that rounds to zero reads back as zero, so the difference is the
@@ -73,8 +68,8 @@ public:
             fixed_ ? count : (significant_ ? (count > 1 ? count : 1) - 1 : count) - exponent_;
         if (scale > 300 || scale < -300) return kUnknown;
         // A division by an exact power is one rounding; a product with 10^-k would be two.
-        double scaled = scale < 0 && scale >= -22 ? magnitude_ / power_of_ten(-scale)
-                                                  : magnitude_ * power_of_ten(scale);
+        double scaled = scale < 0 && scale >= -kExactPowerMax ? magnitude_ / power_of_ten(-scale)
+                                                              : magnitude_ * power_of_ten(scale);
         if (!std::isfinite(scaled)) return kUnknown;
         // The distance to the nearest grid point, whatever the rounding mode.
         double fraction = scaled - std::floor(scaled);
@@ -102,14 +97,6 @@ bool reproduces(double real, bool single, double back) {
     return !(std::fabs(difference) >= kReproductionThreshold);
 }
 
-// 10^-k for k from 0 to 22, each the nearest double.
-constexpr double kInversePowers[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                     1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                     1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // A count's outcome judged in double arithmetic alone, where that is certain.
 enum class Outcome { kFails, kPasses, kUnknown };
 
@@ -120,15 +107,16 @@ enum class Outcome { kFails, kPasses, kUnknown };
 // The rendered number is at most twice the value, so the roundings are bounded by the
 // value's magnitude. A cheap test before the exact one; kUnknown whenever it cannot tell.
 Outcome foretold(double real, double magnitude, bool single, int scale) {
-    if (scale > 22 || scale < -22) return Outcome::kUnknown;
-    double scaled = scale >= 0 ? magnitude * kExactPowers[scale] : magnitude / kExactPowers[-scale];
+    if (scale > kExactPowerMax || scale < -kExactPowerMax) return Outcome::kUnknown;
+    double scaled =
+        scale >= 0 ? magnitude * kPowersOfTen.exact[scale] : magnitude / kPowersOfTen.exact[-scale];
     if (scaled < 0.5 * (1 - 0x1p-50))
         return reproduces(real, single, 0.0) ? Outcome::kPasses : Outcome::kFails;
     constexpr double kTwoTo52 = 0x1p52;
     if (!(scaled < kTwoTo52)) return Outcome::kUnknown;
     double nearest = (scaled + kTwoTo52) - kTwoTo52;  // the nearest integer
     double off = std::fabs(scaled - nearest) - scaled * 0x1p-51;
-    double step = scale >= 0 ? kInversePowers[scale] : kExactPowers[-scale];
+    double step = scale >= 0 ? kPowersOfTen.inverse[scale] : kPowersOfTen.exact[-scale];
     // A double reads back within a rounding of the rendered number; a float is then
     // narrowed, within a rounding at single precision.
     double rounding = magnitude * (single ? 0x1p-21 : 0x1p-51);

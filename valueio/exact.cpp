@@ -4,43 +4,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "valueio/powers.h"
+
 namespace valueio::detail {
 namespace {
 
 // Unsigned 128-bit integers: a double's 53-bit significand times 10^22 still fits.
 __extension__ typedef unsigned __int128 Wide;
 
-constexpr int kMaxScale = 22;
-constexpr std::uint64_t kTenTo[20] = {1ULL,
-                                      10ULL,
-                                      100ULL,
-                                      1000ULL,
-                                      10000ULL,
-                                      100000ULL,
-                                      1000000ULL,
-                                      10000000ULL,
-                                      100000000ULL,
-                                      1000000000ULL,
-                                      10000000000ULL,
-                                      100000000000ULL,
-                                      1000000000000ULL,
-                                      10000000000000ULL,
-                                      100000000000000ULL,
-                                      1000000000000000ULL,
-                                      10000000000000000ULL,
-                                      100000000000000000ULL,
-                                      1000000000000000000ULL,
-                                      10000000000000000000ULL};
-// 10^-k for k up to 22, each the nearest double.
-constexpr double kInversePowers[kMaxScale + 1] = {
-    1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,  1e-9,  1e-10, 1e-11,
-    1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-// 10^k for k up to 22, each exactly a double.
-constexpr double kExactPowers[kMaxScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-Wide ten_to(int k) { return k < 20 ? Wide{kTenTo[k]} : Wide{kTenTo[19]} * kTenTo[k - 19]; }
+// 10^k for k up to 22 (above 2^64 from 10^20 on).
+Wide ten_to(int k) {
+    const std::uint64_t* integer = kPowersOfTen.integer;
+    return k <= kIntegerPowerMax ? Wide{integer[k]}
+                                 : Wide{integer[kIntegerPowerMax]} * integer[k - kIntegerPowerMax];
+}
 
 // A positive finite double as significand times a power of two.
 struct Binary {
@@ -90,7 +67,7 @@ bool round_divided(Wide x, Wide d, std::uint64_t& out) {
 
 // The sign of magnitude - 10^power, or 2 when the arithmetic does not reach.
 int compare_to_power(Binary b, int power) {
-    if (power > kMaxScale || power < -kMaxScale) return 2;
+    if (power > kExactPowerMax || power < -kExactPowerMax) return 2;
     if (power >= 0) {
         Wide p = ten_to(power);
         Wide m;
@@ -114,19 +91,13 @@ int compare_to_power(Binary b, int power) {
 
 }  // namespace
 
-bool power_of_ten(int k, double& value) {
-    if (k > kMaxScale || k < -kMaxScale) return false;
-    value = k >= 0 ? kExactPowers[k] : kInversePowers[-k];
-    return true;
-}
-
 int common_log_floor(double magnitude) {
     int exponent;
     if (decimal_exponent(magnitude, exponent)) {
         // Away from the powers of ten by more than log10's error can bridge, its floor is
         // the exact one. The ratio is off by a rounding or two at most.
-        double ratio = exponent >= 0 ? magnitude / kExactPowers[exponent]
-                                     : magnitude * kExactPowers[-exponent];
+        double ratio = exponent >= 0 ? magnitude / kPowersOfTen.exact[exponent]
+                                     : magnitude * kPowersOfTen.exact[-exponent];
         if (ratio > 1 + 1e-13 && ratio < 10 - 1e-12) return exponent;
     }
     return static_cast<int>(std::floor(std::log10(magnitude)));
@@ -142,9 +113,9 @@ bool decimal_exponent(double magnitude, int& exponent) {
     // the nearest double to it is above (below) it, and one equal to that double is judged
     // exactly.
     auto at_least = [&](int k) {
-        if (k > kMaxScale) return false;
-        if (k < -kMaxScale) return true;
-        double power = k >= 0 ? kExactPowers[k] : kInversePowers[-k];
+        if (k > kExactPowerMax) return false;
+        if (k < -kExactPowerMax) return true;
+        double power = k >= 0 ? kPowersOfTen.exact[k] : kPowersOfTen.inverse[-k];
         if (magnitude != power || k >= 0) return magnitude >= power;
         return compare_to_power(b, k) >= 0;
     };
@@ -156,7 +127,7 @@ bool decimal_exponent(double magnitude, int& exponent) {
 
 bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
     Binary b = binary_of(magnitude);
-    if (scale > kMaxScale || scale < -kMaxScale) return false;
+    if (scale > kExactPowerMax || scale < -kExactPowerMax) return false;
     if (scale >= 0) {
         Wide x = Wide{b.significand} * ten_to(scale);
         if (b.exponent >= 0) {
@@ -176,11 +147,11 @@ bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
 }
 
 bool nearest_double(std::uint64_t digits, int exponent, double& value) {
-    if (digits >= std::uint64_t{1} << 53 || exponent > kMaxScale || exponent < -kMaxScale)
+    if (digits >= std::uint64_t{1} << 53 || exponent > kExactPowerMax || exponent < -kExactPowerMax)
         return false;
     // Both operands exact: one correctly rounded product or quotient.
     double d = static_cast<double>(digits);
-    value = exponent >= 0 ? d * kExactPowers[exponent] : d / kExactPowers[-exponent];
+    value = exponent >= 0 ? d * kPowersOfTen.exact[exponent] : d / kPowersOfTen.exact[-exponent];
     return true;
 }
 
@@ -228,7 +199,8 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
     // Its digit count, from the bit count: 1233 / 4096 is just above log10(2).
     int bits = 64 - __builtin_clzll(digits | 1);
     int estimate = (bits * 1233) >> 12;
-    std::size_t shown = static_cast<std::size_t>(estimate) + (digits >= kTenTo[estimate] ? 1 : 0);
+    std::size_t shown =
+        static_cast<std::size_t>(estimate) + (digits >= kPowersOfTen.integer[estimate] ? 1 : 0);
     std::size_t fraction = static_cast<std::size_t>(decimals);
     if (shown < fraction + 1) shown = fraction + 1;  // "0.005": zeros before the digits
     std::size_t integer = shown - fraction;

@@ -14,10 +14,6 @@ namespace valueio::detail {
 // between 1e-22 and 1e23 (as far as the arithmetic reaches); false otherwise.
 bool decimal_exponent(double magnitude, int& exponent);
 
-// 10^k for |k| up to 22: exact for k >= 0, the nearest double otherwise (the values that a
-// correctly rounded pow gives). False for other k.
-bool power_of_ten(int k, double& value);
-
 // floor(log10(magnitude)) for a positive finite value, as the C library's log10 gives it,
 // without calling it unless the value lies within a hair of a power of ten, where
 // log10's own rounding can decide.

@@ -7,6 +7,7 @@
 
 #include "valueio/decimals.h"
 #include "valueio/exact.h"
+#include "valueio/powers.h"
 #include "valueio/spec.h"
 #include "valueio/valueio.h"
 
@@ -21,18 +22,15 @@ Real normalised(Real v, std::int16_t& exponent) {
     double a = static_cast<double>(v >= 0 ? v : -v);
     exponent = static_cast<std::int16_t>(common_log_floor(a));
     Real mantissa;
-    double power;
-    if (power_of_ten(-exponent, power)) {
-        // The same value as the power function gives, from a table.
-        mantissa = static_cast<Real>(a * power);
-    } else if (exponent < -308) {
+    if (exponent < -308) {
         // 10 to the power 309 or more lies beyond the double range: the value is brought
         // into the normal range first, so that the power is finite.
         constexpr int kShift = 16;
         constexpr double kShiftFactor = 1e16;
         mantissa = static_cast<Real>((a * kShiftFactor) * std::pow(kBase, -(exponent + kShift)));
     } else {
-        mantissa = static_cast<Real>(a * std::pow(kBase, -exponent));
+        // The power from the table where it holds it: the value the power function gives.
+        mantissa = static_cast<Real>(a * power_of_ten(-exponent));
     }
     // Only multiplies by ten: lowers the exponent to a multiple of three at or below it.
     while (exponent % 3 != 0 || mantissa < 1) {
