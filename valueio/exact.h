@@ -29,16 +29,6 @@ bool rounded_digits(double magnitude, int scale, std::uint64_t& digits);
 // rounded operation (digits of 2^53 or more, or |exponent| above 22).
 bool nearest_double(std::uint64_t digits, int exponent, double& value);
 
-// Writes digits as a fixed rendering with the given decimals ("0.005" for 5 with 3), after
-// a minus sign when negative, with commas between groups of three integer digits when
-// grouped; returns the length. out needs 32 + decimals characters.
-std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals, bool grouped);
-
-// Writes an integer with commas between groups of three digits, after a minus sign when
-// negative, so that it ends just before end; returns where it begins (at most 27
-// characters before end).
-char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude);
-
 }  // namespace valueio::detail
 
 #endif

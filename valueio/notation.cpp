@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "valueio/decimals.h"
+#include "valueio/digits.h"
 #include "valueio/exact.h"
 #include "valueio/powers.h"
 #include "valueio/spec.h"
@@ -13,6 +14,9 @@
 
 namespace valueio::detail {
 namespace {
+
+// " E-324": what follows the mantissa, at the longest.
+constexpr std::size_t kExponentRoom = 6;
 
 // The mantissa and exponent of a finite non-zero value, the mantissa held in Real (float
 // or double) at every step so that it carries that type's rounding.
@@ -79,7 +83,8 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
         for (; trailing[trailing_length]; ++trailing_length)
             plain = plain && trailing[trailing_length] != '%';
         if (rounded.known && plain &&
-            32 + static_cast<std::size_t>(count) + 8 + trailing_length < text_room) {
+            kFixedRoom + static_cast<std::size_t>(count) + kExponentRoom + trailing_length <
+                text_room) {
             std::size_t length =
                 write_fixed(text, std::signbit(args[0].real), rounded.digits, count, true);
             number = {0, length};
@@ -108,48 +113,6 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
     if (length < 0 || static_cast<std::size_t>(length) >= text_room) return false;
     number = spans[0];
     return true;
-}
-
-std::size_t group_digits(char* text, std::size_t length, std::size_t text_room,
-                         platform::Span number) {
-    // Start: three left of the number's last ".", or two left of its last digit.
-    std::size_t start = number.end;
-    const char* point = nullptr;  // the number's last "."
-    for (const char* at = text + number.begin; at < text + number.end;) {
-        const void* found = std::memchr(at, '.', static_cast<std::size_t>(text + number.end - at));
-        if (!found) break;
-        point = static_cast<const char*>(found);
-        at = point + 1;
-    }
-    if (point) {
-        start = static_cast<std::size_t>(point - text);
-        if (start < number.begin + 3) return length;
-        start -= 3;
-    } else {
-        while (start > number.begin && !is_digit(text[start - 1])) --start;
-        if (start == number.begin) return length;  // no digit at all
-        start -= 1;
-        if (start < number.begin + 2) return length;
-        start -= 2;
-    }
-    // The places of the commas, leftward in steps of three; only the character left of each
-    // place is tested. Then the text moves right once, from its end, to take them.
-    std::size_t places[128];
-    std::size_t commas = 0;
-    for (std::size_t p = start; p > number.begin && commas < sizeof places / sizeof places[0];
-         p = p >= number.begin + 3 ? p - 3 : number.begin)
-        if (is_digit(text[p - 1])) places[commas++] = p;
-    while (commas > 0 && length + commas >= text_room) --commas;  // never past the room
-    if (commas == 0) return length;
-    // One pass from the end: every character moves right by the commas still to its left.
-    std::size_t to = length + commas;
-    text[to] = '\0';
-    std::size_t from = length;
-    for (std::size_t k = 0; k < commas; ++k) {
-        while (from > places[k]) text[--to] = text[--from];
-        text[--to] = ',';
-    }
-    return length + commas;
 }
 
 }  // namespace valueio::detail

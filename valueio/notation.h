@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The two steps that rework vpr's first rendering: engineering notation and digit
-// grouping. They act only on the arrays they are handed and keep nothing.
+// The engineering notation step that reworks vpr's first rendering of a floating value
+// whose rendering shows an exponent. It acts only on the arrays it is handed.
 #ifndef VALUEIO_NOTATION_H
 #define VALUEIO_NOTATION_H
 
@@ -21,13 +21,6 @@ namespace valueio::detail {
 bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* format,
                           std::size_t format_room, char* text, std::size_t text_room,
                           platform::Span& number, bool& grouped);
-
-// Inserts "," between groups of three digits of the integer part of the number that lies
-// at number in text[0..length), counting leftward from its last "." or else from its last
-// digit. Text outside the number moves but is never grouped. No comma goes past
-// text_room, which also holds the terminator. Returns the new length.
-std::size_t group_digits(char* text, std::size_t length, std::size_t text_room,
-                         platform::Span number);
 
 }  // namespace valueio::detail
 

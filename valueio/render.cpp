@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/fpenv.h"
 #include "valueio/decimals.h"
+#include "valueio/digits.h"
 #include "valueio/exact.h"
 #include "valueio/notation.h"
 #include "valueio/spec.h"
@@ -102,37 +103,19 @@ void decimals_format(TextBuilder& format, int count, bool single, const char* le
     format.append(letter);
 }
 
-// Copies a fixed rendering digits[0..n) to text with commas between groups of three
-// integer digits; returns the length written.
-std::size_t copy_grouped(char* text, const char* digits, std::size_t n) {
-    std::size_t length = 0;
-    std::size_t sign = digits[0] == '-' ? 1 : 0;
-    const char* point = static_cast<const char*>(std::memchr(digits, '.', n));
-    std::size_t integer = (point ? static_cast<std::size_t>(point - digits) : n) - sign;
-    if (sign) text[length++] = '-';
-    for (std::size_t i = 0; i < integer; ++i) {
-        if (i > 0 && (integer - i) % 3 == 0) text[length++] = ',';
-        text[length++] = digits[sign + i];
-    }
-    for (std::size_t i = sign + integer; i < n; ++i) text[length++] = digits[i];
-    return length;
-}
-
 // A finite value in fixed notation with a count of decimals, by to_chars, with commas.
-std::size_t fixed_by_conversion(char* text, double real, int count) {
-    char digits[kLongestNumber + 1];
+std::size_t fixed_by_conversion(char* text, std::size_t text_room, double real, int count) {
     std::size_t n = static_cast<std::size_t>(
-        std::to_chars(digits, digits + sizeof digits, real, std::chars_format::fixed, count).ptr -
-        digits);
-    return copy_grouped(text, digits, n);
+        std::to_chars(text, text + text_room, real, std::chars_format::fixed, count).ptr - text);
+    return group_digits(text, n, text_room, {0, n});
 }
 
 // The first rendering of a "%" spec that is one fixed conversion with at most a width and
 // a precision ("%8.3lf", "%.2f"), followed by text without "%", for a finite value: the
 // digits at the precision (6 when none is given), right-aligned in the width, then the
 // commas. Returns 0 for any other spec, which the formatter then renders.
-std::size_t simple_fixed(char* text, const char* spec, const FormatShape& shape, double real,
-                         platform::Span& number) {
+std::size_t simple_fixed(char* text, std::size_t text_room, const char* spec,
+                         const FormatShape& shape, double real, platform::Span& number) {
     const Conversion& c = shape.conversion;
     if (shape.begin != 0 || (c.letter != 'f' && c.letter != 'F') || c.left || c.plus || c.space ||
         c.alt || c.zero || shape.literal_has_percent || !std::isfinite(real))
@@ -141,21 +124,22 @@ std::size_t simple_fixed(char* text, const char* spec, const FormatShape& shape,
     int precision = c.precision < 0 ? 6 : c.precision;
     const char* rest = spec + shape.end;
     // The digits at the precision, exactly rounded in integer arithmetic where they fit 64
-    // bits, as the formatter rounds them; by to_chars beyond.
-    char digits[kLongestNumber + 1];
+    // bits, as the formatter rounds them; by to_chars beyond. The padding counts the
+    // digits alone; the commas then lengthen the text.
     std::uint64_t rounded = 0;
-    std::size_t n = 0;
-    if (rounded_digits(std::fabs(real), precision, rounded))
-        n = write_fixed(digits, std::signbit(real), rounded, precision, false);
-    else
-        n = static_cast<std::size_t>(
-            std::to_chars(digits, digits + sizeof digits, real, std::chars_format::fixed, precision)
-                .ptr -
-            digits);
-    std::size_t pad = static_cast<std::size_t>(width) > n ? static_cast<std::size_t>(width) - n : 0;
-    std::memset(text, ' ', pad);
-    // The padding counts the digits alone; the commas then lengthen the text.
-    std::size_t length = pad + copy_grouped(text + pad, digits, n);
+    std::size_t length = 0;
+    if (rounded_digits(std::fabs(real), precision, rounded)) {
+        length = write_fixed(text, std::signbit(real), rounded, precision, true, width);
+    } else {
+        std::size_t n = static_cast<std::size_t>(
+            std::to_chars(text, text + text_room, real, std::chars_format::fixed, precision).ptr -
+            text);
+        std::size_t pad =
+            static_cast<std::size_t>(width) > n ? static_cast<std::size_t>(width) - n : 0;
+        std::memmove(text + pad, text, n);
+        std::memset(text, ' ', pad);
+        length = group_digits(text, pad + n, text_room, {0, pad + n});
+    }
     number = {0, length};
     for (; *rest; ++rest) text[length++] = *rest;
     text[length] = '\0';
@@ -197,8 +181,8 @@ void render_integer(platform::TextSink& out, const char* label, const TypeCode& 
     } else {
         magnitude = load_unsigned(type, value);
     }
-    char text[32 + kFormatRoom];
-    char* digits_end = text + 32;
+    char text[kGroupedIntegerRoom + kFormatRoom];  // the digits, then the rest of the spec
+    char* digits_end = text + kGroupedIntegerRoom;
     char* start = write_grouped_integer(digits_end, negative, magnitude);
     std::memcpy(digits_end, rest, rest_length);
     put_label(out, label);
@@ -244,7 +228,8 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     if (percent) {
         // "%", a width, a precision, "l", f or F, then plain text: written as the
         // formatter writes it, without reading the format again.
-        length = floating ? simple_fixed(text, spec, check.shape, arg.real, number) : 0;
+        length =
+            floating ? simple_fixed(text, sizeof text, spec, check.shape, arg.real, number) : 0;
         grouped = length > 0;
         if (!grouped) builder.append(spec, check.scan.length);
     } else if (floating) {
@@ -258,7 +243,7 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
         // fixed renderings of finite values are one conversion.
         length = rounded.known ? first_rendering(text, arg.real, *letter, count, rounded) : 0;
         if (length == 0 && (*letter == 'f' || *letter == 'F') && std::isfinite(arg.real))
-            length = fixed_by_conversion(text, arg.real, count);
+            length = fixed_by_conversion(text, sizeof text, arg.real, count);
         grouped = length > 0;
         if (length > 0) {
             number = {0, length};

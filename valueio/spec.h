@@ -18,9 +18,6 @@ T load(const void* value) {
     return v;
 }
 
-// The decimal digits of a count from 0 to 99, terminated.
-void count_digits(int count, char (&digits)[3]);
-
 // Builds a terminated text in an array of the given room, piece by piece; once a piece
 // does not fit, fits() is false and the text is no longer extended.
 class TextBuilder {
