@@ -12,8 +12,8 @@
 #include "platform/numscan.h"
 #include "platform/textformat.h"
 #include "valueio/exact.h"
+#include "valueio/load.h"
 #include "valueio/powers.h"
-#include "valueio/spec.h"
 #include "valueio/valueio.h"
 
 namespace valueio {

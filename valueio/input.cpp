@@ -9,7 +9,7 @@
 #include "platform/fpenv.h"
 #include "platform/numscan.h"
 #include "valueio/render.h"
-#include "valueio/spec.h"
+#include "valueio/text_builder.h"
 #include "valueio/valueio.h"
 
 namespace valueio {

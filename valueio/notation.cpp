@@ -8,8 +8,9 @@
 #include "valueio/decimals.h"
 #include "valueio/digits.h"
 #include "valueio/exact.h"
+#include "valueio/load.h"
 #include "valueio/powers.h"
-#include "valueio/spec.h"
+#include "valueio/text_builder.h"
 #include "valueio/valueio.h"
 
 namespace valueio::detail {

@@ -12,8 +12,9 @@
 #include "valueio/decimals.h"
 #include "valueio/digits.h"
 #include "valueio/exact.h"
+#include "valueio/load.h"
 #include "valueio/notation.h"
-#include "valueio/spec.h"
+#include "valueio/text_builder.h"
 #include "valueio/valueio.h"
 
 namespace valueio {

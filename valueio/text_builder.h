@@ -1,22 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Small helpers shared by the module's parts: reading a caller's value, the digits of a
-// decimals count, and a bounded text builder for the formats the module makes.
-#ifndef VALUEIO_SPEC_H
-#define VALUEIO_SPEC_H
+// A bounded text builder for the formats the module makes.
+#ifndef VALUEIO_TEXT_BUILDER_H
+#define VALUEIO_TEXT_BUILDER_H
 
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 namespace valueio::detail {
-
-// A caller's value of type T, read through an untyped reference.
-template <typename T>
-T load(const void* value) {
-    T v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
 
 // Builds a terminated text in an array of the given room, piece by piece; once a piece
 // does not fit, fits() is false and the text is no longer extended.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "valueio/spec.h"
+#include "valueio/text_builder.h"
 
 namespace valueio::detail {
 
