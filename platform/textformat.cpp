@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace valueio::platform {
 namespace {
@@ -46,7 +47,7 @@ char sign_char(const Conversion& c, bool negative) {
 }
 
 long put_integer(TextSink& sink, const Conversion& c, bool negative, unsigned long long magnitude) {
-    char digits[24];
+    char digits[std::numeric_limits<unsigned long long>::digits10 + 1];
     std::size_t n = 0;
     char* end = digits + sizeof digits;
     char* p = end;

@@ -54,7 +54,7 @@ void put_integer(char* end, Unsigned digits, std::size_t integer, std::size_t co
 
 }  // namespace
 
-void count_digits(int count, char (&digits)[3]) {
+void count_digits(int count, char (&digits)[kCountDigitsRoom]) {
     if (count >= 10) {
         digits[0] = static_cast<char>('0' + count / 10);
         digits[1] = static_cast<char>('0' + count % 10);

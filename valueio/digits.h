@@ -12,7 +12,8 @@
 namespace valueio::detail {
 
 // The decimal digits of a count from 0 to 99, terminated.
-void count_digits(int count, char (&digits)[3]);
+constexpr std::size_t kCountDigitsRoom = 3;
+void count_digits(int count, char (&digits)[kCountDigitsRoom]);
 
 // What write_fixed writes beyond its decimals and its padding: a sign, the 20 digits of a
 // 64-bit integer, their 6 commas and a point.

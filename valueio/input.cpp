@@ -80,8 +80,8 @@ bool scan_answer(const TypeCode& type, char letter, const char* line, Value& v) 
         return true;
     }
     case Storage::Floating: {
-        // "%" or "%l", then the spec's conversion letter.
-        char conversion[4];
+        // "%" or "%l", then the spec's conversion letter, and the terminator.
+        char conversion[sizeof "%lf"];
         TextBuilder builder(conversion, sizeof conversion);
         builder.append(type.scan);
         builder.append(&letter, 1);

@@ -58,7 +58,9 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
     // The format: "%." and the decimals of the mantissa, "E" and the exponent, then the
     // trailing text. Zero has no logarithm and shows as 0 E0; an infinity or a NaN is
     // written as the formatter writes it.
-    platform::FormatArg args[2] = {platform::double_arg(v), platform::int_arg(0)};
+    // The mantissa and the exponent.
+    constexpr std::size_t kArguments = 2;
+    platform::FormatArg args[kArguments] = {platform::double_arg(v), platform::int_arg(0)};
     std::size_t arg_count = 1;
     TextBuilder builder(format, format_room);
     if (!std::isfinite(v)) {
@@ -99,8 +101,8 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
             return true;
         }
         args[1] = platform::int_arg(exponent);
-        arg_count = 2;
-        char digits[3];
+        arg_count = kArguments;
+        char digits[kCountDigitsRoom];
         count_digits(count, digits);
         builder.append("%.");
         builder.append(digits);
@@ -109,7 +111,7 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
     builder.append(trailing);
     if (!builder.fits()) return false;
 
-    platform::Span spans[2];
+    platform::Span spans[kArguments];
     long length = platform::format_text(text, text_room, format, args, arg_count, spans);
     if (length < 0 || static_cast<std::size_t>(length) >= text_room) return false;
     number = spans[0];

@@ -96,7 +96,7 @@ bool refuse(platform::TextSink& out) {
 // "%.", the count, "l" for a double, the letter, the trailing text: the format of a
 // floating spec without "%".
 void decimals_format(TextBuilder& format, int count, bool single, const char* letter) {
-    char digits[3];
+    char digits[kCountDigitsRoom];
     count_digits(count, digits);
     format.append("%.");
     format.append(digits);

@@ -35,6 +35,7 @@
 #ifndef VALUEIO_VALUEIO_H
 #define VALUEIO_VALUEIO_H
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -44,8 +45,10 @@
 
 namespace valueio {
 
-// Type codes. Every negative code means that the spec was not recognised.
+// Type codes. Every negative code means that the spec was not recognised: T_BAD, or
+// T_BAD_SHORT for a spec whose "h" narrows no conversion (as "h" or "hx"); test the sign.
 constexpr std::int8_t T_BAD = -1;
+constexpr std::int8_t T_BAD_SHORT = -3;
 constexpr std::int8_t T_CHAR = 0;
 constexpr std::int8_t T_STR = 1;
 constexpr std::int8_t T_SHORT = 2;
@@ -107,7 +110,7 @@ constexpr bool is_floating_letter(char c) {
 
 // The bits of each character, looked up rather than tested one by one.
 struct CharacterBits {
-    std::uint16_t of[256] = {};
+    std::uint16_t of[UCHAR_MAX + 1] = {};  // one per character value
 };
 constexpr CharacterBits character_bits() {
     CharacterBits bits;
@@ -158,36 +161,45 @@ constexpr SpecScan scan_spec(const char* spec) {
 }
 
 // The type code of a spec's letter classes, worked out.
+// "h" lowers an integer code to its short code, and T_BAD to T_BAD_SHORT; "l" or "L" raises
+// T_FLOAT to T_DOUBLE and an integer code to its long code.
 constexpr std::int8_t code_of_classes_worked_out(unsigned seen) {
-    if (seen & kC) return 0;
-    if (seen & kS) return 1;
-    std::int8_t code = -1;
-    if (seen & kDI) code = 4;
-    if (seen & kU) code = 5;
-    if (seen & kFloating) code = 8;
-    if (seen & kH) code = static_cast<std::int8_t>(code - 2);
-    if (seen & kLL) code = static_cast<std::int8_t>(code + (code == 8 ? 1 : 2));
+    if (seen & kC) return T_CHAR;
+    if (seen & kS) return T_STR;
+    std::int8_t code = T_BAD;
+    if (seen & kDI) code = T_INT;
+    if (seen & kU) code = T_UINT;
+    if (seen & kFloating) code = T_FLOAT;
+    if (seen & kH) code = static_cast<std::int8_t>(code - (T_INT - T_SHORT));
+    if (seen & kLL)
+        code = static_cast<std::int8_t>(code +
+                                        (code == T_FLOAT ? T_DOUBLE - T_FLOAT : T_LONG - T_INT));
     return code;
 }
 
 // The same for every combination of the seven letter classes, looked up.
+// The seven letter-class bits, kC to kLL, make this many combinations.
+constexpr unsigned kClassCombinations = kLL << 1;
 struct CodesOfClasses {
-    std::int8_t of[128] = {};
+    std::int8_t of[kClassCombinations] = {};
 };
 constexpr CodesOfClasses codes_of_classes() {
     CodesOfClasses codes;
-    for (unsigned seen = 0; seen < 128; ++seen) codes.of[seen] = code_of_classes_worked_out(seen);
+    for (unsigned seen = 0; seen < kClassCombinations; ++seen)
+        codes.of[seen] = code_of_classes_worked_out(seen);
     return codes;
 }
 inline constexpr CodesOfClasses kCodesOfClasses = codes_of_classes();
 
-constexpr std::int8_t code_of_classes(unsigned seen) { return kCodesOfClasses.of[seen & 127]; }
+constexpr std::int8_t code_of_classes(unsigned seen) {
+    return kCodesOfClasses.of[seen & (kClassCombinations - 1)];
+}
 
 }  // namespace detail
 
 // The type code of a spec, by the letters it holds anywhere: "c" char, "s" text, "d"/"i"
 // int, "u" unsigned, "eEfFgG" floating, then "h" narrows and "l"/"L" widens. Negative
-// (T_BAD or -3) for a spec that names no type. Usable in constant expressions.
+// (T_BAD or T_BAD_SHORT) for a spec that names no type. Usable in constant expressions.
 constexpr std::int8_t code_of(const char* spec) {
     return detail::code_of_classes(detail::scan_spec(spec).classes);
 }
