@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: MIT
+// The constant-expression machinery behind code_of, spec_matches and the typed calls'
+// check while compiling: the table of type codes, the classes of spec characters, and the
+// check of a spec that vpr and vin make. Included at the end of valueio.h; not for direct
+// use.
+#ifndef VALUEIO_DETAIL_SPEC_CHECK_H
+#define VALUEIO_DETAIL_SPEC_CHECK_H
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "valueio/detail/conversion.h"
+
+namespace valueio {
+
+namespace detail {
+
+// How a code's value is held by the caller.
+enum class Storage : std::uint8_t { Character, Text, Signed, Unsigned, Floating };
+
+struct TypeCode {
+    Storage storage;
+    std::uint8_t width;  // bytes of the caller's value; 0 for a text
+    Argument argument;   // what the formatter is handed for it
+    const char* scan;    // how an answer is read: a scanf conversion, before the letter for floats
+    bool grouped;        // commas between groups of three integer digits
+};
+
+// One row per type code, in code order; every part of the module reads this table.
+// Columns: storage, width, argument, scan, grouped.
+inline constexpr TypeCode kTypeCodes[] = {
+    {Storage::Character, 1, Argument::Int,    "%c",    false}, // T_CHAR
+    {Storage::Text,      0, Argument::Text,   nullptr, false}, // T_STR: the whole line
+    {Storage::Signed,    2, Argument::Int,    "%lld",  false}, // T_SHORT
+    {Storage::Unsigned,  2, Argument::UInt,   "%llu",  false}, // T_USHORT
+    {Storage::Signed,    2, Argument::Int,    "%lld",  true }, // T_INT
+    {Storage::Unsigned,  2, Argument::UInt,   "%llu",  true }, // T_UINT
+    {Storage::Signed,    4, Argument::Long,   "%lld",  true }, // T_LONG
+    {Storage::Unsigned,  4, Argument::ULong,  "%llu",  true }, // T_ULONG
+    {Storage::Floating,  4, Argument::Double, "%",     true }, // T_FLOAT, widened to double
+    {Storage::Floating,  8, Argument::Double, "%l",    true }, // T_DOUBLE
+};
+constexpr std::int8_t kCodeCount =
+    static_cast<std::int8_t>(sizeof kTypeCodes / sizeof kTypeCodes[0]);
+
+// The classes of letters that classification looks at, and the other characters that
+// matter in a spec, each as one bit.
+enum : unsigned {
+    kC = 1,
+    kS = 2,
+    kDI = 4,
+    kU = 8,
+    kFloating = 16,
+    kH = 32,
+    kLL = 64,
+    kPercent = 128,
+    kNewline = 256
+};
+
+constexpr bool is_floating_letter(char c) {
+    return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
+}
+
+// The bits of each character, looked up rather than tested one by one.
+struct CharacterBits {
+    std::uint16_t of[UCHAR_MAX + 1] = {};  // one per character value
+};
+constexpr CharacterBits character_bits() {
+    CharacterBits bits;
+    auto set = [&bits](const char* characters, unsigned bit) {
+        for (; *characters; ++characters)
+            bits.of[static_cast<unsigned char>(*characters)] = static_cast<std::uint16_t>(bit);
+    };
+    set("c", kC);
+    set("s", kS);
+    set("di", kDI);
+    set("u", kU);
+    set("eEfFgG", kFloating);
+    set("h", kH);
+    set("lL", kLL);
+    set("%", kPercent);
+    set("\n", kNewline);
+    return bits;
+}
+inline constexpr CharacterBits kCharacterBits = character_bits();
+
+// What one pass over a spec finds: its letter classes, whether it holds "%" or a newline,
+// its length, and where its conversion letter (its first e, E, f, F, g or G) stands
+// (at length when there is none).
+struct SpecScan {
+    unsigned classes = 0;
+    bool percent = false;
+    bool newline = false;
+    std::size_t length = 0;
+    std::size_t letter = 0;
+};
+
+constexpr SpecScan scan_spec(const char* spec) {
+    unsigned seen = 0;
+    const char* p = spec;
+    const char* letter = nullptr;
+    for (; *p; ++p) {
+        unsigned bits = kCharacterBits.of[static_cast<unsigned char>(*p)];
+        if (bits & ~seen & kFloating) letter = p;  // the first floating letter
+        seen |= bits;
+    }
+    SpecScan scan;
+    scan.classes = seen & ~(kPercent | kNewline);
+    scan.percent = (seen & kPercent) != 0;
+    scan.newline = (seen & kNewline) != 0;
+    scan.length = static_cast<std::size_t>(p - spec);
+    scan.letter = static_cast<std::size_t>((letter ? letter : p) - spec);
+    return scan;
+}
+
+// The type code of a spec's letter classes, worked out.
+// "h" lowers an integer code to its short code, and T_BAD to T_BAD_SHORT; "l" or "L" raises
+// T_FLOAT to T_DOUBLE and an integer code to its long code.
+constexpr std::int8_t code_of_classes_worked_out(unsigned seen) {
+    if (seen & kC) return T_CHAR;
+    if (seen & kS) return T_STR;
+    std::int8_t code = T_BAD;
+    if (seen & kDI) code = T_INT;
+    if (seen & kU) code = T_UINT;
+    if (seen & kFloating) code = T_FLOAT;
+    if (seen & kH) code = static_cast<std::int8_t>(code - (T_INT - T_SHORT));
+    if (seen & kLL)
+        code = static_cast<std::int8_t>(code +
+                                        (code == T_FLOAT ? T_DOUBLE - T_FLOAT : T_LONG - T_INT));
+    return code;
+}
+
+// The same for every combination of the seven letter classes, looked up.
+// The seven letter-class bits, kC to kLL, make this many combinations.
+constexpr unsigned kClassCombinations = kLL << 1;
+struct CodesOfClasses {
+    std::int8_t of[kClassCombinations] = {};
+};
+constexpr CodesOfClasses codes_of_classes() {
+    CodesOfClasses codes;
+    for (unsigned seen = 0; seen < kClassCombinations; ++seen)
+        codes.of[seen] = code_of_classes_worked_out(seen);
+    return codes;
+}
+inline constexpr CodesOfClasses kCodesOfClasses = codes_of_classes();
+
+constexpr std::int8_t code_of_classes(unsigned seen) {
+    return kCodesOfClasses.of[seen & (kClassCombinations - 1)];
+}
+
+}  // namespace detail
+
+constexpr std::int8_t code_of(const char* spec) {
+    return detail::code_of_classes(detail::scan_spec(spec).classes);
+}
+
+namespace detail {
+
+// Room of the format built from a spec.
+constexpr std::size_t kFormatRoom = 19;
+// The engineering format puts "%.10lf E%-d" before the trailing text.
+constexpr std::size_t kEngineeringLead = 11;
+
+constexpr std::size_t length_of(const char* text) {
+    std::size_t n = 0;
+    while (text[n]) ++n;
+    return n;
+}
+// The spec's conversion letter: its first e, E, f, F, g or G; nullptr when there is none.
+constexpr const char* conversion_letter(const char* spec) {
+    for (; *spec; ++spec)
+        if (is_floating_letter(*spec)) return spec;
+    return nullptr;
+}
+// Whether every "%" of a text is one half of a "%%".
+constexpr bool literal_text(const char* text) {
+    for (; *text; ++text)
+        if (*text == '%' && *++text != '%') return false;
+    return true;
+}
+
+// What a format holds: whether it is exactly one conversion (flags "-+ #0", width and
+// precision up to kWidestField, length h, hh or l) taking the argument, plus literal text.
+struct FormatShape {
+    bool valid = false;
+    Conversion conversion;             // the one conversion
+    std::size_t begin = 0, end = 0;    // where it lies in the spec: its "%" and after its letter
+    bool literal_has_e = false;        // an "e" or "E" outside the conversion
+    bool literal_has_percent = false;  // a "%%" outside the conversion
+};
+
+constexpr FormatShape shape_of(const char* spec, bool lead_percent, Argument argument) {
+    FormatShape shape;
+    int conversions = 0;
+    const char* p = spec;
+    bool at_conversion = lead_percent;  // right after a "%"
+    while (at_conversion || *p) {
+        if (!at_conversion) {
+            char c = *p++;
+            if (c == '%') {
+                if (*p == '%') {
+                    ++p;
+                    shape.literal_has_percent = true;
+                } else {
+                    at_conversion = true;
+                }
+            } else if (c == 'e' || c == 'E') {
+                shape.literal_has_e = true;
+            }
+            continue;
+        }
+        at_conversion = false;
+        const char* begin = lead_percent && conversions == 0 && p == spec ? p : p - 1;
+        Conversion conversion;
+        Argument taken = Argument::Int;
+        p = parse_conversion(p, conversion);
+        if (!p || !argument_taken(conversion, taken) || taken != argument) return shape;
+        if (++conversions > 1) return shape;
+        shape.conversion = conversion;
+        shape.begin = static_cast<std::size_t>(begin - spec);
+        shape.end = static_cast<std::size_t>(p - spec);
+    }
+    shape.valid = conversions == 1;
+    return shape;
+}
+
+// The result of checking a spec as vpr and vin use it.
+struct SpecCheck {
+    std::int8_t code;  // as code_of gives it
+    bool usable;       // recognised, and renderable for every value of its type
+    SpecScan scan;
+    FormatShape shape;  // of a spec that holds "%", once found usable
+};
+
+// A spec is usable when the format built from it holds one conversion that takes the
+// code's argument and fits its room whatever the value: a floating spec without "%" is
+// judged with the widest count of decimals, ten, and a trailing text that could reach the
+// engineering format must be plain text.
+constexpr SpecCheck check_spec(const char* spec) {
+    SpecScan scan = scan_spec(spec);
+    std::int8_t code = code_of_classes(scan.classes);
+    if (code < 0 || code >= kCodeCount) return {code, false, scan, {}};
+    const TypeCode& type = kTypeCodes[code];
+    if (type.storage == Storage::Floating && !scan.percent) {
+        // "%.10", "l" for a double, the letter and the trailing text.
+        std::size_t built = 4 + (code == T_DOUBLE ? 1 : 0) + (scan.length - scan.letter);
+        return {code, built <= kFormatRoom, scan, {}};
+    }
+    if (scan.length + (scan.percent ? 0 : 1) > kFormatRoom) return {code, false, scan, {}};
+    if (!scan.percent && type.storage != Storage::Floating) {
+        // "%" and a spec that begins with its letter, or "l" and its letter, as "d" or
+        // "lu": the conversion has no flags, width or precision, and the rest is text.
+        bool long_length = spec[0] == 'l';
+        char letter = spec[long_length ? 1 : 0];
+        if (letter == 'd' || letter == 'i' || letter == 'u') {
+            Conversion conversion;
+            conversion.letter = letter;
+            if (long_length) conversion.length = Conversion::Length::Long;
+            Argument taken = Argument::Int;
+            return {code, argument_taken(conversion, taken) && taken == type.argument, scan, {}};
+        }
+    }
+    FormatShape shape = shape_of(spec, !scan.percent, type.argument);
+    if (!shape.valid) return {code, false, scan, shape};
+    if (type.storage == Storage::Floating) {
+        // The rendering shows an "e" (and is redone in engineering notation) always for
+        // e and E, for g and G depending on the value, and whenever the literal text has
+        // one; the trailing text then ends the engineering format.
+        char letter = shape.conversion.letter;
+        bool may_show_e = shape.literal_has_e || !(letter == 'f' || letter == 'F');
+        if (may_show_e && !literal_text(spec + scan.letter + 1)) return {code, false, scan, shape};
+    }
+    return {code, true, scan, shape};
+}
+
+// The storage and width of a variable's type, for the typed calls.
+template <typename T>
+constexpr bool stored_as(Storage storage, std::uint8_t width) {
+    if constexpr (std::is_same_v<T, char>) return storage == Storage::Character;
+    else if constexpr (std::is_same_v<T, char*>) return storage == Storage::Text;
+    else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
+        return storage == Storage::Floating && width == sizeof(T);
+    else if constexpr (std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::int32_t>)
+        return storage == Storage::Signed && width == sizeof(T);
+    else if constexpr (std::is_same_v<T, std::uint16_t> || std::is_same_v<T, std::uint32_t>)
+        return storage == Storage::Unsigned && width == sizeof(T);
+    else return false;
+}
+
+}  // namespace detail
+
+template <typename T>
+constexpr bool spec_matches(const char* spec) {
+    detail::SpecCheck check = detail::check_spec(spec);
+    return check.usable && detail::stored_as<T>(detail::kTypeCodes[check.code].storage,
+                                                detail::kTypeCodes[check.code].width);
+}
+
+namespace detail {
+
+// Whether a type code's storage names T.
+template <typename T>
+constexpr bool typed_variable() {
+    for (const TypeCode& type : kTypeCodes)
+        if (stored_as<T>(type.storage, type.width)) return true;
+    return false;
+}
+
+// The one error for a variable of a type that no spec names.
+template <typename T>
+constexpr void expect_typed_variable() {
+    static_assert(typed_variable<T>(),
+                  "valueio's typed calls take char, std::int16_t, std::uint16_t, std::int32_t, "
+                  "std::uint32_t, float, double or a char array of at least 40 characters");
+}
+
+// Not constexpr: a literal spec that does not fit the variable calls it while compiling,
+// and the compiler's error shows the line of the call, which names the fix.
+inline void refused_spec(const char*) {}
+
+}  // namespace detail
+
+#if VALUEIO_CHECKED_SPECS
+template <typename T>
+consteval SpecFor<T>::SpecFor(const char* spec) : text_(spec) {
+    // A variable of a type that no spec names meets the typed call's static_assert.
+    if (!detail::typed_variable<T>() || spec_matches<T>(spec)) return;
+    using detail::refused_spec;
+    detail::SpecCheck check = detail::check_spec(spec);
+    std::int8_t code = check.code;
+    if (!check.usable) refused_spec("vin and vpr refuse this spec for any variable");
+    if (std::is_same_v<T, std::int32_t> && (code == T_SHORT || code == T_INT))
+        refused_spec(R"(use std::int16_t for "d", or "ld" for a 32-bit int)");
+    if (std::is_same_v<T, std::uint32_t> && (code == T_USHORT || code == T_UINT))
+        refused_spec(R"(use std::uint16_t for "u", or "lu" for a 32-bit unsigned int)");
+    if (std::is_same_v<T, std::int16_t> && code == T_LONG)
+        refused_spec(R"(use std::int32_t for "ld", or "d" for a 16-bit int)");
+    if (std::is_same_v<T, std::uint16_t> && code == T_ULONG)
+        refused_spec(R"(use std::uint32_t for "lu", or "u" for a 16-bit unsigned int)");
+    if (std::is_same_v<T, float> && code == T_DOUBLE)
+        refused_spec(R"(use double for "lf", or "f" for a float)");
+    if (std::is_same_v<T, double> && code == T_FLOAT)
+        refused_spec(R"(use float for "f", or "lf" for a double)");
+    refused_spec("the spec names another type than the variable's");
+}
+#endif
+
+}  // namespace valueio
+
+#endif
