@@ -21,11 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "hard_values.h"
 #include "reference_search.h"
 #include "valueio/valueio.h"
 
@@ -220,43 +220,18 @@ std::string shown_by_vpr(const Case& c) {
 
 // --- The differential run ----------------------------------------------------------------
 
-// ndp against the plain search on values drawn to hit the hard places: numbers of few
-// decimals off by about the threshold, exact ties, powers of two and of ten and their
-// neighbours, subnormals, and values spread over the whole range; float and double, and
-// the letters f, e and g in both cases.
+// ndp against the plain search on the hard values (tests/hard_values.h).
 long differential(long count) {
-    const char* specs[] = {"lf", "le", "lg", "lF", "lE", "lG", "f", "e", "g", "F", "E", "G"};
-    std::mt19937_64 random(20261222);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::uniform_int_distribution<int> decade(-12, 12), wide(-330, 308), decimals(0, 10);
+    hard_values::Generator values;
     long disagreements = 0;
     for (long i = 0; i < count; ++i) {
-        double v = (unit(random) * 20 - 10) * std::pow(10.0, decade(random));
-        double scale = std::pow(10.0, decimals(random));
-        switch (i % 8) {
-        case 1:  // a few decimals, off by about the threshold
-            v = std::round(v * scale) / scale +
-                (i & 16 ? 1 : -1) * 1e-9 * (1 + (unit(random) - 0.5) * 1e-5);
-            break;
-        case 2: v = (unit(random) * 20 - 10) * std::pow(10.0, wide(random)); break;
-        case 3: v = std::round(v * scale) / scale; break;                  // few decimals
-        case 4: v = (std::round(v * scale * 2) + 1) / (scale * 2); break;  // ties
-        case 5: v = std::ldexp(1.0, static_cast<int>(unit(random) * 2100) - 1074); break;
-        case 6: v = std::nextafter(std::pow(10.0, decade(random)), i & 32 ? 0.0 : 1e300); break;
-        case 7:
-            v = std::round(v * scale) / scale + (i & 16 ? 1 : -1) * std::ldexp(1e-9, -(i & 15));
-            break;
-        default: break;
-        }
-        const char* spec = specs[i % 12];
-        bool single = valueio::code_of(spec) == valueio::T_FLOAT;
-        float f = static_cast<float>(v);
-        double widened = single ? static_cast<double>(f) : v;
-        int got = single ? valueio::ndp(&f, spec) : valueio::ndp(&v, spec);
-        int expected = reference::decimals(widened, single, conversion_letter(spec));
+        hard_values::Hard h = values.next();
+        float f = static_cast<float>(h.value);
+        int got = h.single ? valueio::ndp(&f, h.spec) : valueio::ndp(&h.value, h.spec);
+        int expected = reference::decimals(h.value, h.single, h.letter);
         if (got != expected && ++disagreements <= 10)
-            std::fprintf(stderr, "  ndp(%a, \"%s\") = %d, the plain search gives %d\n", widened,
-                         spec, got, expected);
+            std::fprintf(stderr, "  ndp(%a, \"%s\") = %d, the plain search gives %d\n", h.value,
+                         h.spec, got, expected);
     }
     return disagreements;
 }

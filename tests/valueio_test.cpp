@@ -14,8 +14,10 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "console_capture.h"
+#include "hard_values.h"
 #include "lacking.h"
 #include "reference_search.h"
 #include "value_helpers.h"
@@ -244,6 +246,55 @@ TEST(Rendering, AgreesWithTheCLibraryOnRandomValues) {
         std::snprintf(expected, sizeof expected, "%.*f", count, static_cast<double>(f));
         ASSERT_EQ(printed("", flt(f), "f"), grouped(expected)) << "f " << std::hexfloat << f;
     }
+}
+
+// ndp and vpr against the plain search on the benchmark's hard values (tests/hard_values.h),
+// which reach every way the search decides a count: ndp must find the count that the plain
+// search finds, and vpr must show what snprintf writes at that count, with commas, wherever
+// that rendering has no exponent (an exponent brings engineering notation instead).
+TEST(DecimalsSearch, AgreesWithThePlainSearchOnHardValues) {
+    constexpr long kValues = 300000;
+    constexpr long kBatch = 5000;  // the texts of a batch of vpr calls are captured at once
+    hard_values::Generator values;
+    long shown = 0;
+    for (long done = 0; done < kValues; done += kBatch) {
+        std::vector<hard_values::Hard> batch;
+        std::vector<Value> held;
+        std::vector<std::string> expected;
+        for (long k = 0; k < kBatch; ++k) {
+            hard_values::Hard h = values.next();
+            Value value = h.single ? flt(static_cast<float>(h.value)) : dbl(h.value);
+            int count = reference::decimals(h.value, h.single, h.letter);
+            ASSERT_EQ(ndp(value.address(), h.spec), count)
+                << h.spec << " " << std::hexfloat << h.value;
+            char format[] = {'%', '.', '*', h.letter, '\0'};
+            char text[512];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // one floating conversion, built above
+            std::snprintf(text, sizeof text, format, count, h.value);
+#pragma GCC diagnostic pop
+            if (std::strpbrk(text, "eE")) continue;
+            batch.push_back(h);
+            held.push_back(value);
+            expected.push_back(grouped(text) + "\n");
+        }
+        std::string out;
+        {
+            StdoutCapture capture;
+            for (std::size_t k = 0; k < batch.size(); ++k)
+                vpr("", held[k].address(), (std::string(batch[k].spec) + "\n").c_str());
+            out = capture.text();
+        }
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < batch.size(); ++k, ++shown) {
+            std::size_t end = out.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            ASSERT_EQ(out.substr(at, end + 1 - at), expected[k])
+                << batch[k].spec << " " << std::hexfloat << batch[k].value;
+            at = end + 1;
+        }
+    }
+    EXPECT_GT(shown, kValues / 4);  // the renderings without an exponent were compared
 }
 
 TEST(Rendering, LongTextsAreShownWhole) {
