@@ -2,8 +2,7 @@
 // The decimals search. Each count's trial renders the value and reads it back; the same
 // outcome is had exactly, without any text, from the value's digits on the count's grid
 // (integer arithmetic) and the double that reading them gives (one correctly rounded
-// operation). Where that arithmetic does not reach, the outcome is foretold where certain,
-// and the trial is made literally otherwise.
+// operation). Where that arithmetic does not reach, the trial is made literally.
 #include "valueio/decimals.h"
 
 #include <cmath>
@@ -21,73 +20,10 @@ namespace {
 
 using detail::kExactPowerMax;
 using detail::kPowersOfTen;
-using detail::power_of_ten;
 
 constexpr double kReproductionThreshold = 1e-9;
 // ndp's candidates: the largest double in fixed notation with nine decimals.
 constexpr std::size_t kCandidateRoom = 1 + 309 + 1 + 9;
-
-// Foretells, without rendering, the outcome of a count's trial where that is certain:
-// - a fixed rendering that rounds to zero reads back as zero, so the difference is the
-//   value itself;
-// - a value that lies so far from every number of that many decimals (or significant
-//   digits) that no rounding of the text, of its reading back or of the subtraction can
-//   bring the difference below the threshold fails.
-// Every other count is left to its trial, so that ndp finds the count the trials alone
-// would find.
-class TrialForecast {
-public:
-    enum Outcome { kFails, kPasses, kUnknown };
-
-    TrialForecast(double v, char letter, bool single)
-        : magnitude_(std::fabs(v)),
-          fixed_(letter == 'f' || letter == 'F'),
-          significant_(letter == 'g' || letter == 'G'),
-          // What the estimate, the reading back and, for a float, the narrowing may be off
-          // by, relative to the value and the grid's step: generously above the bounds.
-          slack_(single ? 1.2e-7 : 1e-15) {
-        usable_ = std::isfinite(magnitude_) && magnitude_ > 0;
-        if (!usable_ || fixed_) return;
-        // The decimal exponent; left undecided (and no count judged) right at a power of ten.
-        usable_ = magnitude_ > 1e-290 && magnitude_ < 1e290;
-        if (!usable_) return;
-        exponent_ = static_cast<int>(std::floor(std::log10(magnitude_)));
-        if (magnitude_ < power_of_ten(exponent_)) --exponent_;
-        if (magnitude_ >= power_of_ten(exponent_ + 1)) ++exponent_;
-        double lower = magnitude_ / power_of_ten(exponent_);
-        usable_ = lower > 1 + 1e-12 && lower < 10 * (1 - 1e-12);
-    }
-
-    Outcome trial(int count) const {
-        if (!usable_) return kUnknown;
-        if (fixed_ && magnitude_ < 0.5 * power_of_ten(-count) * (1 - 1e-15))
-            return magnitude_ >= kReproductionThreshold ? kFails : kPasses;
-        // The grid of the rendering: 10^-count for f; count (or, for g, at least one)
-        // significant digits from the exponent for e and g.
-        int scale =
-            fixed_ ? count : (significant_ ? (count > 1 ? count : 1) - 1 : count) - exponent_;
-        if (scale > 300 || scale < -300) return kUnknown;
-        // A division by an exact power is one rounding; a product with 10^-k would be two.
-        double scaled = scale < 0 && scale >= -kExactPowerMax ? magnitude_ / power_of_ten(-scale)
-                                                              : magnitude_ * power_of_ten(scale);
-        if (!std::isfinite(scaled)) return kUnknown;
-        // The distance to the nearest grid point, whatever the rounding mode.
-        double fraction = scaled - std::floor(scaled);
-        double step = power_of_ten(-scale);
-        double distance = (fraction < 0.5 ? fraction : 1 - fraction) * step;
-        bool hopeless =
-            distance >= kReproductionThreshold * (1 + 1e-12) + (magnitude_ + step) * slack_;
-        return hopeless ? kFails : kUnknown;
-    }
-
-private:
-    double magnitude_;
-    bool fixed_;
-    bool significant_;
-    double slack_;
-    bool usable_ = false;
-    int exponent_ = 0;
-};
 
 // Whether a reading back passes: a float is compared at its own precision, the text read
 // back narrowed first; "not at or above the threshold" rather than "below", so that a NaN
@@ -231,8 +167,6 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
             first = count;
         }
     }
-    bool forecast_made = false;
-    TrialForecast forecast(0, letter, single);
     for (int count = first; count <= 9; ++count) {
         int grid = grid_of(count);
         Outcome quick = exact ? foretold(real, magnitude, single, -grid) : Outcome::kUnknown;
@@ -249,14 +183,7 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
             if (chosen) *chosen = Rounded{true, digits, grid};
             return count;
         }
-        if (!forecast_made) {
-            forecast = TrialForecast(real, letter, single);
-            forecast_made = true;
-        }
-        TrialForecast::Outcome foretold = forecast.trial(count);
-        if (foretold == TrialForecast::kFails) continue;
-        if (foretold == TrialForecast::kPasses || literal_trial(real, single, letter, count))
-            return count;
+        if (literal_trial(real, single, letter, count)) return count;
     }
     return 10;
 }
