@@ -146,20 +146,21 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
                              : exponent - count;
     };
     int first = 0;
-    if (fixed && !single && magnitude < 5e5) {
+    if (!single && magnitude < 5e5 && (fixed || (significant && exact && exponent < 0))) {
         FixedStart start = fixed_start(magnitude);
-        if (start.settled) {
-            if (chosen) *chosen = Rounded{true, start.digits, -start.count};
-            return start.count;
+        if (start.count == 9) {
+            // Nine decimals always pass here: the rendering lies within 0.5e-9 of the
+            // value, and reads back within half a step of the double grid (below 3e-11 at
+            // this magnitude) of the rendering.
+            start.settled = rounded_digits(magnitude, 9, start.digits);
         }
-        first = start.count;
-    } else if (significant && exact && !single && exponent < 0 && exponent >= -9) {
-        // Below 1, every count's grid is one of f's: s significant digits are s - 1 - exponent
-        // decimals, with the same number read back. Counts 0 and 1 both show one digit.
-        FixedStart start = fixed_start(magnitude);
-        int digits_needed = start.count + 1 + exponent;
-        if (digits_needed >= 1) {
-            int count = digits_needed == 1 ? 0 : digits_needed;
+        // Below 1, every count's grid for g is one of f's: s significant digits are
+        // s - 1 - exponent decimals, with the same number read back. Counts 0 and 1 both
+        // show one digit; a value whose first digit lies beyond nine decimals is left to
+        // the loop.
+        int count = fixed ? start.count : start.count + 1 + exponent;
+        if (count >= 1 || fixed) {
+            if (!fixed && count == 1) count = 0;
             if (start.settled) {
                 if (chosen) *chosen = Rounded{true, start.digits, -start.count};
                 return count;
