@@ -5,6 +5,10 @@
 
 #include <cfenv>
 
+#if defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 namespace valueio::platform {
 
 // For its lifetime: rounding to nearest, no traps, flags cleared. On destruction the
@@ -25,8 +29,37 @@ private:
 // The same promise for the module's own arithmetic on doubles and floats, at a fraction of
 // the cost: on x86-64 that arithmetic is done by the SSE unit alone, so only its control
 // and status register is set (round to nearest, no traps, no flush to zero) and given back
-// as it was. Elsewhere it is the whole environment, as above. Work that reaches the C
-// library's strtod or sscanf takes a FloatingPointScope of its own.
+// as it was, inline. Elsewhere it is the whole environment, as above. Work that reaches
+// the C library's strtod or sscanf takes a FloatingPointScope of its own.
+#if defined(__x86_64__)
+
+class ArithmeticScope {
+public:
+    // An inactive scope (for work without floating arithmetic) does nothing.
+    explicit ArithmeticScope(bool active = true) : saved_(active ? _mm_getcsr() : kInactive) {
+        unsigned working = (saved_ & kFlags) | kWorking;
+        if (saved_ != kInactive && saved_ != working) _mm_setcsr(working);
+    }
+    ~ArithmeticScope() {
+        if (saved_ != kInactive && _mm_getcsr() != saved_) _mm_setcsr(saved_);
+    }
+    ArithmeticScope(const ArithmeticScope&) = delete;
+    ArithmeticScope& operator=(const ArithmeticScope&) = delete;
+
+private:
+    // MXCSR: bits 0-5 the flags, 6 denormals-are-zero, 7-12 the trap masks, 13-14 the
+    // rounding mode, 15 flush-to-zero. The module's arithmetic wants every trap masked,
+    // rounding to nearest and subnormals kept; the caller's flags stay as they are while
+    // it works. The bits above 15 are reserved and always 0, so no register equals
+    // kInactive.
+    static constexpr unsigned kFlags = 0x3f;
+    static constexpr unsigned kWorking = 0x1f80;
+    static constexpr unsigned kInactive = ~0u;
+    unsigned saved_;  // the caller's register, or kInactive
+};
+
+#else
+
 class ArithmeticScope {
 public:
     // An inactive scope (for work without floating arithmetic) does nothing.
@@ -37,9 +70,10 @@ public:
 
 private:
     bool active_;
-    [[maybe_unused]] unsigned saved_;                 // the SSE control and status register
-    [[maybe_unused]] std::fenv_t saved_environment_;  // where there is no SSE unit
+    std::fenv_t saved_;
 };
+
+#endif
 
 }  // namespace valueio::platform
 
