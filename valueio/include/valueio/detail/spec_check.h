@@ -238,7 +238,9 @@ struct SpecCheck {
 // code's argument and fits its room whatever the value: a floating spec without "%" is
 // judged with the widest count of decimals, ten, and a trailing text that could reach the
 // engineering format must be plain text.
-constexpr SpecCheck check_spec(const char* spec) {
+// Always inline: vpr and vin make the check on every call, and a call out of line (as
+// clang, and g++ below -O3, make it) returns the result through memory.
+[[gnu::always_inline]] constexpr SpecCheck check_spec(const char* spec) {
     SpecScan scan = scan_spec(spec);
     std::int8_t code = code_of_classes(scan.classes);
     if (code < 0 || code >= kCodeCount) return {code, false, scan, {}};
