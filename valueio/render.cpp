@@ -185,7 +185,7 @@ void render_integer(platform::TextSink& out, const char* label, const TypeCode& 
     char text[kGroupedIntegerRoom + kFormatRoom];  // the digits, then the rest of the spec
     char* digits_end = text + kGroupedIntegerRoom;
     char* start = write_grouped_integer(digits_end, negative, magnitude);
-    std::memcpy(digits_end, rest, rest_length);
+    if (rest_length > 0) std::memcpy(digits_end, rest, rest_length);
     put_label(out, label);
     out.put_last(start, static_cast<std::size_t>(digits_end - start) + rest_length);
 }
@@ -280,8 +280,8 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     // or in the trailing text, is rendered anew in engineering notation.
     // Digits written by the fast paths hold no letter: only the text after them is looked at.
     bool shows_exponent = exponent_certain;
-    if (floating && !shows_exponent) {
-        std::size_t from = grouped ? number.end : 0;
+    std::size_t from = grouped ? number.end : 0;
+    if (floating && !shows_exponent && from < length) {
         shows_exponent = std::memchr(text + from, 'e', length - from) ||
                          std::memchr(text + from, 'E', length - from);
     }
