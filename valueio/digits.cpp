@@ -81,7 +81,7 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
     std::size_t pad =
         static_cast<std::size_t>(width) > plain ? static_cast<std::size_t>(width) - plain : 0;
     std::size_t length = pad + plain + commas;
-    std::memset(out, ' ', pad);
+    if (pad > 0) std::memset(out, ' ', pad);
     char* p = out + length;
     if (fraction > 0) {
         digits = digits >> 32 ? put_last_digits(p, digits, fraction)
