@@ -134,7 +134,10 @@ void refuse_input(const char* prompt, std::int8_t code) {
 }  // namespace detail
 
 void vin(const char* prompt, void* dest, const char* spec, double def, const char* unit) {
-    platform::FloatingPointScope scope;
+    // The default's conversion, its rendering and the reading of the answer are the
+    // module's own arithmetic: the number reader reaches the C library only where there
+    // is no floating from_chars, and then under a scope of its own.
+    platform::ArithmeticScope scope;
     if (!prompt) prompt = "";
     if (!spec) spec = "";
     if (!unit) unit = "";
