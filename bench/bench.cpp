@@ -3,7 +3,8 @@
 // - vpr beside std::to_chars writing the same bytes with the decimals known in advance,
 //   plus the commas or the " E3", plus one fwrite;
 // - ndp beside one to_chars + from_chars trial at the count it finds;
-// - vin skipping an over-long line beside reading the same bytes in 4 KB blocks;
+// - vin skipping an over-long line beside reading the same bytes in 4 KB blocks, and vin
+//   reading one answer beside the C way (prompt, fflush, fgets, strtod);
 // - the whole program beside a minimal C program that writes the same bytes.
 // Each figure is the median, over rounds, of the per-round ratio; in each round the case
 // and its floor run the same number of times, in alternating order. Before measuring, a
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -304,6 +306,49 @@ double skip_ratio(int rounds) {
     return ratios[ratios.size() / 2];
 }
 
+// vin reading "1.5" from a pipe, one call, beside the C way of asking: the prompt
+// printed, fflush, fgets and strtod. A writer thread keeps the pipe full of answers.
+double vin_ratio(int rounds) {
+    int ends[2];
+    if (pipe(ends) != 0) std::abort();
+    dup2(ends[0], STDIN_FILENO);
+    close(ends[0]);
+    std::clearerr(stdin);
+    std::atomic<bool> stop{false};
+    std::thread writer([fd = ends[1], &stop] {
+        static char chunk[1 << 16];
+        for (std::size_t i = 0; i < sizeof chunk; i += 4) std::memcpy(chunk + i, "1.5\n", 4);
+        while (!stop)
+            if (write(fd, chunk, sizeof chunk) != static_cast<ssize_t>(sizeof chunk)) std::abort();
+        close(fd);
+    });
+    double by_vin = 0, by_c = 0;
+    double ratio = median_ratio(
+        [&] {
+            valueio::vin("Q", &by_vin, "lf", 1, "");
+            keep(by_vin);
+        },
+        [&] {
+            std::fputs("Q [1] ? ", stdout);
+            std::fflush(stdout);
+            char line[40];
+            if (std::fgets(line, sizeof line, stdin)) by_c = std::strtod(line, nullptr);
+            keep(by_c);
+        },
+        rounds);
+    // Drained to its end, so that nothing of it is left in stdin's buffer.
+    stop = true;
+    char block[4096];
+    while (std::fgets(block, sizeof block, stdin)) {}
+    writer.join();
+    std::clearerr(stdin);
+    if (by_vin != 1.5 || by_c != 1.5) {
+        std::fprintf(stderr, "vin read %g, the C way %g\n", by_vin, by_c);
+        std::exit(1);
+    }
+    return ratio;
+}
+
 }  // namespace
 
 // Runs one case's vpr, or its floor, 100,000 times and nothing else: for counting
@@ -393,6 +438,9 @@ int main(int argc, char** argv) {
 
     std::fprintf(stderr, "\nvin skipping a 100 MB line / reading it in 4 KB blocks (ns a byte):\n");
     report("vin over-long line", skip_ratio(5), 2.0);
+
+    std::fprintf(stderr, "\nvin reading 1.5 from a pipe / prompt, fflush, fgets, strtod:\n");
+    report("vin per call", vin_ratio(rounds), 1.5);
 
     const char* program = std::getenv("SPRINGRATE");
     const char* minimal = std::getenv("MINIMAL_PROGRAM");
