@@ -241,6 +241,32 @@ struct SpecCheck {
 // Always inline: vpr and vin make the check on every call, and a call out of line (as
 // clang, and g++ below -O3, make it) returns the result through memory.
 [[gnu::always_inline]] constexpr SpecCheck check_spec(const char* spec) {
+    if (spec[0] == '%') {
+        // A spec that is one conversion and nothing more, as "%8.3lf": its only letters are
+        // its length modifier and its conversion letter, so one reading of the conversion
+        // gives its classes, its code and its shape.
+        FormatShape shape;
+        const char* end = parse_conversion(spec + 1, shape.conversion);
+        if (end && *end == '\0') {
+            const Conversion& c = shape.conversion;
+            using L = Conversion::Length;
+            SpecScan scan;
+            scan.classes =
+                (c.length == L::Long ? unsigned{kLL} : 0u) |
+                (c.length == L::Short || c.length == L::Char ? unsigned{kH} : 0u) |
+                (kCharacterBits.of[static_cast<unsigned char>(c.letter)] & ~(kPercent | kNewline));
+            scan.percent = true;
+            scan.newline = c.letter == '\n';
+            scan.length = static_cast<std::size_t>(end - spec);
+            scan.letter = is_floating_letter(c.letter) ? scan.length - 1 : scan.length;
+            std::int8_t code = code_of_classes(scan.classes);
+            if (code < 0 || code >= kCodeCount) return {code, false, scan, {}};
+            shape.end = scan.length;
+            Argument taken = Argument::Int;
+            shape.valid = argument_taken(c, taken) && taken == kTypeCodes[code].argument;
+            return {code, shape.valid && scan.length <= kFormatRoom, scan, shape};
+        }
+    }
     SpecScan scan = scan_spec(spec);
     std::int8_t code = code_of_classes(scan.classes);
     if (code < 0 || code >= kCodeCount) return {code, false, scan, {}};
