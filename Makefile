@@ -85,7 +85,7 @@ deb-check: deb
 test-sanitize:
 	@$(DEPS) sanitize
 	@$(call configure_and_build,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_SANITIZE=ON -DVALUEIO_WERROR=ON)
+	  -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_SANITIZE=ON -DVALUEIO_WERROR=ON $(CMAKE_ARGS))
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j4
 
 # The whole suite with clang++ and libc++, the standard library of macOS and FreeBSD.
