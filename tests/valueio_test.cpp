@@ -98,6 +98,10 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {flt(1.34f),        "f",  2},   // narrowed before the difference is taken
         {flt(1.1f),         "f",  1},
         {dbl(123.45678901), "le", 10},  // eleven significant digits
+        // Beyond 1e22 and below 1e-22 the exact digits do not reach: literal trials.
+        {dbl(1.2345e30),     "le", 4},
+        {dbl(6.02214076e23), "lg", 9},
+        {dbl(1e-30),         "le", 0},
         {dbl(1e300),        "lf", 0},
         {dbl(kInf),         "lf", 0},   // inf - inf is not a number, which ends the search
         {dbl(std::nan("")), "lg", 0},
