@@ -163,11 +163,6 @@ constexpr std::size_t kFormatRoom = 19;
 // The engineering format puts "%.10lf E%-d" before the trailing text.
 constexpr std::size_t kEngineeringLead = 11;
 
-constexpr std::size_t length_of(const char* text) {
-    std::size_t n = 0;
-    while (text[n]) ++n;
-    return n;
-}
 // The spec's conversion letter: its first e, E, f, F, g or G; nullptr when there is none.
 constexpr const char* conversion_letter(const char* spec) {
     for (; *spec; ++spec)
