@@ -200,12 +200,10 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     if (check.code < 0) put_text(out, "cf ERROR\n");
     if (!check.usable || !value) return refuse(out);
     const TypeCode& type = kTypeCodes[check.code];
-    if (type.grouped && type.storage != Storage::Floating && !check.scan.percent) {
-        std::size_t at = spec[0] == 'l' ? 1 : 0;
-        if (spec[at] == 'd' || spec[at] == 'i' || spec[at] == 'u') {
-            render_integer(out, label, type, value, spec + at + 1, check.scan.length - at - 1);
-            return true;
-        }
+    if (type.grouped && check.shape.bare) {
+        render_integer(out, label, type, value, spec + check.shape.end,
+                       check.scan.length - check.shape.end);
+        return true;
     }
 
     bool percent = check.scan.percent;

@@ -184,6 +184,9 @@ struct FormatShape {
     std::size_t begin = 0, end = 0;    // where it lies in the spec: its "%" and after its letter
     bool literal_has_e = false;        // an "e" or "E" outside the conversion
     bool literal_has_percent = false;  // a "%%" outside the conversion
+    // A spec without "%" that begins with its conversion, without flags, width or
+    // precision ("d", "lu\n"): the rest after end is plain text.
+    bool bare = false;
 };
 
 constexpr FormatShape shape_of(const char* spec, bool lead_percent, Argument argument) {
@@ -226,7 +229,7 @@ struct SpecCheck {
     std::int8_t code;  // as code_of gives it
     bool usable;       // recognised, and renderable for every value of its type
     SpecScan scan;
-    FormatShape shape;  // of a spec that holds "%", once found usable
+    FormatShape shape;  // of a spec that holds "%", or a bare one, once found usable
 };
 
 // A spec is usable when the format built from it holds one conversion that takes the
@@ -278,11 +281,14 @@ struct SpecCheck {
         bool long_length = spec[0] == 'l';
         char letter = spec[long_length ? 1 : 0];
         if (letter == 'd' || letter == 'i' || letter == 'u') {
-            Conversion conversion;
-            conversion.letter = letter;
-            if (long_length) conversion.length = Conversion::Length::Long;
+            FormatShape shape;
+            shape.conversion.letter = letter;
+            if (long_length) shape.conversion.length = Conversion::Length::Long;
+            shape.end = long_length ? 2 : 1;
+            shape.bare = true;
             Argument taken = Argument::Int;
-            return {code, argument_taken(conversion, taken) && taken == type.argument, scan, {}};
+            shape.valid = argument_taken(shape.conversion, taken) && taken == type.argument;
+            return {code, shape.valid, scan, shape};
         }
     }
     FormatShape shape = shape_of(spec, !scan.percent, type.argument);
