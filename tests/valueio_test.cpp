@@ -734,6 +734,9 @@ TEST(Locale, ADecimalCommaLocaleChangesNothing) {
     std::setlocale(LC_ALL, "C");
 }
 
+// The two negative codes by name: an "h" that narrows no conversion gives T_BAD_SHORT.
+static_assert(code_of("x") == T_BAD && code_of("h") == T_BAD_SHORT && code_of("hx") == T_BAD_SHORT);
+
 namespace typed {
 
 static_assert(spec_matches<double>("lf") && spec_matches<float>("g") &&
