@@ -18,12 +18,7 @@ foreach(dir BINDIR LIBDIR INCLUDEDIR MANDIR)
       "cannot be put into a prefix of its own, which this test needs")
   endif()
 endforeach()
-function(run_step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed: ${ARGN}\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
 # Installing writes the build's install_manifest.txt, which make uninstall reads: it is
 # kept as it was.
 set(manifest ${BUILD_DIR}/install_manifest.txt)

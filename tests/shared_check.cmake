@@ -4,12 +4,7 @@
 # platform, then builds and runs the consumer against it through find_package.
 # Arguments: PROJECT_DIR, CONSUMER_DIR, WORK_DIR, VERSION, CXX, CXX_FLAGS, NM.
 file(REMOVE_RECURSE ${WORK_DIR})
-function(run_step)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed: ${ARGN}\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
 run_step(${CMAKE_COMMAND} -S ${PROJECT_DIR} -B ${WORK_DIR}/library -DCMAKE_BUILD_TYPE=Release
          -DBUILD_SHARED_LIBS=ON -DVALUEIO_BUILD_PROGRAM=OFF -DBUILD_TESTING=OFF
          -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
