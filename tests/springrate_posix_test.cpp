@@ -17,16 +17,11 @@
 #include <cstring>
 #include <string>
 
+#include "dialogue.h"
 #include "posix_process.h"
 #include "scratch.h"
 
 namespace {
-
-const std::string kBanner = "Tolvenbrik's SPRING CONSTANT CALCULATION\n\n";
-const std::string kPrompt1 = "Outside diameter of spring [1.34 in] ? ";
-const std::string kPrompt2 = "Wire diameter [0.157 in] ? ";
-const std::string kPrompt3 = "Compressed length of spring [1.1 in] ? ";
-const std::string kAllPrompts = kBanner + kPrompt1 + kPrompt2 + kPrompt3;
 
 TEST(Program, FailsWhenItsOutputCannotBeWritten) {
     int empty = open("/dev/null", O_RDONLY), full = open("/dev/full", O_WRONLY);

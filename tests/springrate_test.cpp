@@ -5,15 +5,10 @@
 
 #include <string>
 
+#include "dialogue.h"
 #include "run_program.h"
 
 namespace {
-
-const std::string kBanner = "Tolvenbrik's SPRING CONSTANT CALCULATION\n\n";
-const std::string kPrompt1 = "Outside diameter of spring [1.34 in] ? ";
-const std::string kPrompt2 = "Wire diameter [0.157 in] ? ";
-const std::string kPrompt3 = "Compressed length of spring [1.1 in] ? ";
-const std::string kAllPrompts = kBanner + kPrompt1 + kPrompt2 + kPrompt3;
 
 PipedRun run_piped(const std::string& answers, const char* argument = nullptr) {
     return run_program(SPRINGRATE_PATH, answers, argument);
