@@ -276,8 +276,7 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
 }
 
 long format_floating(char* out, std::size_t size, double value, char letter, int precision) {
-    if (!std::strchr("eEfFgG", letter) || letter == '\0' || precision < 0 ||
-        precision > detail::kWidestField)
+    if (!detail::is_floating_letter(letter) || precision < 0 || precision > detail::kWidestField)
         return -1;
     char body[kFloatRoom + 1];
     std::size_t n = floating_body(body, value, letter, precision, false);

@@ -193,10 +193,11 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
 
 std::int16_t ndp(const void* value, const char* spec) {
     if (!value || !spec) return 0;
-    std::int8_t code = code_of(spec);
+    detail::SpecScan scan = detail::scan_spec(spec);
+    std::int8_t code = detail::code_of_classes(scan.classes);
     if (code != T_FLOAT && code != T_DOUBLE) return 0;
     platform::ArithmeticScope scope;
-    char letter = *detail::conversion_letter(spec);
+    char letter = spec[scan.letter];  // a floating spec always holds one
     double real = code == T_FLOAT ? static_cast<double>(detail::load<float>(value))
                                   : detail::load<double>(value);
     return static_cast<std::int16_t>(detail::decimals(real, code == T_FLOAT, letter));

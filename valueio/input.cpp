@@ -160,9 +160,8 @@ void vin(const char* prompt, void* dest, const char* spec, double def, const cha
         if (read && answer[0] != '\0') std::memcpy(dest, answer, std::strlen(answer) + 1);
         return;
     }
-    const char* letter = detail::conversion_letter(spec);
     detail::Value scanned{};
-    bool yielded = detail::scan_answer(type, letter ? *letter : '\0', answer, scanned);
+    bool yielded = detail::scan_answer(type, spec[check.scan.letter], answer, scanned);
     std::memcpy(dest, yielded ? &scanned : &fallback, type.width);
 }
 

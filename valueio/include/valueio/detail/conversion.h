@@ -30,6 +30,10 @@ struct Conversion {
 };
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// The letters of the floating conversions.
+constexpr bool is_floating_letter(char c) {
+    return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
+}
 
 // Reads a decimal field of at most kWidestField, checked digit by digit so that no field
 // can overflow. Returns the position after it, or nullptr when it is wider.

@@ -59,10 +59,6 @@ enum : unsigned {
     kNewline = 256
 };
 
-constexpr bool is_floating_letter(char c) {
-    return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
-}
-
 // The bits of each character, looked up rather than tested one by one.
 struct CharacterBits {
     std::uint16_t of[UCHAR_MAX + 1] = {};  // one per character value
@@ -163,12 +159,6 @@ constexpr std::size_t kFormatRoom = 19;
 // The engineering format puts "%.10lf E%-d" before the trailing text.
 constexpr std::size_t kEngineeringLead = 11;
 
-// The spec's conversion letter: its first e, E, f, F, g or G; nullptr when there is none.
-constexpr const char* conversion_letter(const char* spec) {
-    for (; *spec; ++spec)
-        if (is_floating_letter(*spec)) return spec;
-    return nullptr;
-}
 // Whether every "%" of a text is one half of a "%%".
 constexpr bool literal_text(const char* text) {
     for (; *text; ++text)
