@@ -16,9 +16,6 @@ namespace valueio {
 namespace detail {
 namespace {
 
-// An answer holds at most 39 characters.
-constexpr std::size_t kAnswerRoom = 40;
-
 // One value of any of the types that the codes name; every member starts at its address.
 union Value {
     char character;
@@ -153,7 +150,7 @@ void vin(const char* prompt, void* dest, const char* spec, double def, const cha
     detail::show(&question);
 
     // One line; a line that yields no value leaves the default.
-    char answer[detail::kAnswerRoom];
+    char answer[kTextRoom];
     platform::PromptWriter again{detail::show, &question};
     bool read = platform::read_line(answer, sizeof answer, &again);
     if (text) {

@@ -43,6 +43,10 @@
 
 namespace valueio {
 
+// The room of a text for vin, its terminator included: an answer holds at most 39
+// characters.
+constexpr std::size_t kTextRoom = 40;
+
 // The typed routines: as vin and vpr, for a variable of exactly the type that the spec
 // names (see spec_matches). A text for vin is a char array of at least 40 characters; a
 // variable of a type that no spec names does not compile.
@@ -139,7 +143,7 @@ void vpr(const char* label, const T& value, detail::SpecOf<T> spec) {
 // calls' address as well, and a spec that had to be converted would lose to theirs.
 template <std::size_t N>
 void vin(const char* prompt, char (&text)[N], const char* spec, double def, const char* unit) {
-    static_assert(N >= 40, "vin reads a text into an array of at least 40 characters");
+    static_assert(N >= kTextRoom, "vin reads a text into an array of at least 40 characters");
     vin_text(prompt, text, spec, def, unit);
 }
 
