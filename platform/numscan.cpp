@@ -174,7 +174,8 @@ bool text_value(const char* first, const char* last, bool hexadecimal, T& value,
 #else
 
 // Without a floating from_chars (libc++ before 17): the C library's strtod and strtof in
-// the "C" locale, rounding to nearest, on the digits alone.
+// the "C" locale, rounding to nearest, on the digits alone. POSIX only (newlocale and
+// uselocale): every Windows toolchain that builds the project has a floating from_chars.
 class CLocaleScope {
 public:
     CLocaleScope() {

@@ -7,12 +7,14 @@
 namespace valueio::platform {
 
 // The value that glibc's sscanf reads from the start of a text with one numeric
-// conversion, each for its own type: "%lld", "%llu" (which negates after a minus sign and
-// saturates, as strtoull does), "%" followed by e, E, f, F, g or G for a float, and "%l"
-// followed by one of them for a double (decimal and hexadecimal numbers, inf, infinity,
-// nan, whose "(...)" glibc leaves unread). Leading white space is skipped and whatever follows the
-// number is left alone. Returns false when the text does not begin with a number of that kind, or
-// the conversion is not one of these; value is then untouched.
+// conversion, each for its own type (the characters it takes, and their value rounded to
+// nearest where there is a floating from_chars, while glibc 2.36 truncates some long
+// hexadecimal subnormals): "%lld", "%llu"
+// (which negates after a minus sign and saturates, as strtoull does), "%" followed by e, E, f, F, g
+// or G for a float, and "%l" followed by one of them for a double (decimal and hexadecimal numbers,
+// inf, infinity, nan, whose "(...)" glibc leaves unread). Leading white space is skipped and
+// whatever follows the number is left alone. Returns false when the text does not begin with a
+// number of that kind, or the conversion is not one of these; value is then untouched.
 bool scan(const char* text, const char* conversion, long long& value);
 bool scan(const char* text, const char* conversion, unsigned long long& value);
 bool scan(const char* text, const char* conversion, float& value);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -232,6 +233,18 @@ TEST(NumberScan, ReadsTheLongestNumberAtTheStart) {
     unsigned long long u;
     ASSERT_TRUE(platform::scan("-1", "%llu", u));
     EXPECT_EQ(u, std::numeric_limits<unsigned long long>::max());
+}
+
+// With a floating from_chars the value of a number is rounded to nearest; without one (libc++
+// before 17) it is the C library's strtod's, which glibc 2.36 truncates for some long
+// hexadecimal subnormals.
+TEST(NumberScan, RoundsALongHexadecimalSubnormalAsItsReaderDoes) {
+    const char* text = "0xa.96c574218640cp-1026";
+    double v = 0;
+    ASSERT_TRUE(platform::scan(text, "%lf", v));
+    double expected =
+        VALUEIO_HAVE_FLOATING_FROM_CHARS ? 0x0.a96c574218641p-1022 : std::strtod(text, nullptr);
+    EXPECT_EQ(v, expected) << std::hexfloat << v;
 }
 
 TEST(NumberScan, TakesOnlyItsOwnConversions) {

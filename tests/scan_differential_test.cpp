@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The number scanner against glibc's sscanf, the reader it reproduces on every platform:
-// the same texts give the same values, bit for bit. Built where the C library is glibc.
+// the same texts give the same values, bit for bit (the random texts hold no long
+// hexadecimal subnormal, which glibc 2.36 rounds down where the scanner rounds to
+// nearest; the platform test pins one). Built where the C library is glibc.
 #include <gtest/gtest.h>
 
 #include <cstdint>
