@@ -26,6 +26,10 @@
 // address, which must designate the type that the spec names (16 bits for the short and
 // int codes, 32 bits for the long codes, 40 characters for a text).
 //
+// A spec whose letters name a type is still refused when the format built from it is not
+// one C conversion of that type: "Ld" and "Lu" classify as long codes, but "%Ld" is no C
+// conversion, so they are refused ("ld" and "lu" are taken), while "Lf" renders as "lf".
+//
 // A refused spec prints two lines at most: "cf ERROR" when its letters name no type, then
 // "VIN ERROR" (vin, after its prompt and " [") or "vpr ERROR" (vpr). Nothing is allocated,
 // no exception is thrown, nothing is kept between calls, the caller's floating-point
