@@ -6,51 +6,11 @@
 #include <cstring>
 
 #include "platform/console_lock.h"
-#include "platform/lineassembly.h"
 
 namespace valueio::platform {
 namespace {
 
 ResumeHook resume_hook = nullptr;
-
-// Standard input, read under its lock by the caller. A read interrupted by a signal is
-// resumed, with nothing lost; when the resume hook asks for it, the pending prompt is shown
-// again first.
-class StandardInput final : public CharSource {
-public:
-    explicit StandardInput(const PromptWriter* prompt) : prompt_(prompt) {}
-    int next() override {
-        for (;;) {
-            int c = getc_locked(stdin);
-            if (c != EOF) return c;
-            if (!std::ferror(stdin) || errno != EINTR) return kEnd;
-            // Interrupted by a signal: nothing was consumed, so the read goes on.
-            std::clearerr(stdin);
-            if (resume_hook && resume_hook() && prompt_) {
-                prompt_->write(prompt_->context);
-                std::fflush(stdout);
-            }
-        }
-    }
-    // In blocks. A block is filled with a byte other than a newline beforehand: fgets stops
-    // at the first newline, so a newline found in the block is the end of the line, NUL
-    // bytes or not.
-    void skip_rest_of_line() override {
-        char block[4096];
-        for (;;) {
-            std::memset(block, 'x', sizeof block);
-            if (std::fgets(block, sizeof block, stdin)) {
-                if (std::memchr(block, '\n', sizeof block)) return;
-                continue;
-            }
-            if (!std::ferror(stdin) || errno != EINTR) return;
-            std::clearerr(stdin);  // interrupted by a signal: the skipping goes on
-        }
-    }
-
-private:
-    const PromptWriter* prompt_;
-};
 
 }  // namespace
 
@@ -106,20 +66,48 @@ void ConsoleBuffer::flush() {
 
 void set_resume_hook(ResumeHook hook) { resume_hook = hook; }
 
-bool read_line(char* line, std::size_t size, const PromptWriter* prompt) {
+LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
     std::fflush(stdout);
     read_bytes_unchanged(stdin);
     lock_stream(stdin);
-    StandardInput input(prompt);
-    bool any = assemble_line(line, size, input);
-    bool failed = std::ferror(stdin) != 0;
-    if (failed) std::clearerr(stdin);
-    unlock_stream(stdin);
-    if (failed) {
-        line[0] = '\0';
-        return false;
+}
+
+LineInput::~LineInput() { unlock_stream(stdin); }
+
+int LineInput::next() {
+    for (;;) {
+        int c = getc_locked(stdin);
+        if (c != EOF) return c;
+        if (!std::ferror(stdin) || errno != EINTR) return kEnd;
+        // Interrupted by a signal: nothing was consumed, so the read goes on.
+        std::clearerr(stdin);
+        if (resume_hook && resume_hook() && prompt_) {
+            prompt_->write(prompt_->context);
+            std::fflush(stdout);
+        }
     }
-    return any;
+}
+
+// In blocks. A block is filled with a byte other than a newline beforehand: fgets stops at
+// the first newline, so a newline found in the block is the end of the line, NUL bytes or
+// not.
+void LineInput::skip_rest_of_line() {
+    char block[4096];
+    for (;;) {
+        std::memset(block, 'x', sizeof block);
+        if (std::fgets(block, sizeof block, stdin)) {
+            if (std::memchr(block, '\n', sizeof block)) return;
+            continue;
+        }
+        if (!std::ferror(stdin) || errno != EINTR) return;
+        std::clearerr(stdin);  // interrupted by a signal: the skipping goes on
+    }
+}
+
+bool LineInput::failed() {
+    if (!std::ferror(stdin)) return false;
+    std::clearerr(stdin);
+    return true;
 }
 
 }  // namespace valueio::platform

@@ -63,14 +63,28 @@ struct PromptWriter {
 using ResumeHook = bool (*)();
 void set_resume_hook(ResumeHook hook);
 
-// Reads one line of standard input into line[0..size), size > 0, as assemble_line does:
-// without its newline or CR LF, and of a longer line the first size - 1 characters. A
-// read interrupted by a signal is resumed, with nothing lost; when the resume hook asks
-// for it, prompt (if given) writes the pending prompt again first. Standard output is
-// written out before reading, so that a prompt is visible before the answer is read.
-// Returns false when no line could be read: end of input before any character, or a read
-// error; line is then empty.
-bool read_line(char* line, std::size_t size, const PromptWriter* prompt = nullptr);
+// Standard input, held under its lock from construction to destruction, read one
+// character at a time for the line assembly. Constructing it writes standard output out
+// first, so that a prompt is visible before the answer is read. A read interrupted by a
+// signal is resumed, with nothing lost; when the resume hook asks for it, prompt (if given)
+// writes the pending prompt again first.
+class LineInput {
+public:
+    static constexpr int kEnd = -1;
+    explicit LineInput(const PromptWriter* prompt);
+    ~LineInput();
+    LineInput(const LineInput&) = delete;
+    LineInput& operator=(const LineInput&) = delete;
+    // The next character, as an unsigned char; kEnd at the end of input or on an error.
+    int next();
+    // Reads and drops the rest of the line, its newline included.
+    void skip_rest_of_line();
+    // Whether a read failed (not the end of input); the stream's error is then cleared.
+    bool failed();
+
+private:
+    const PromptWriter* prompt_;
+};
 
 }  // namespace valueio::platform
 

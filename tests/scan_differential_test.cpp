@@ -2,7 +2,7 @@
 // The number scanner against glibc's sscanf, the reader it reproduces on every platform:
 // the same texts give the same values, bit for bit (the random texts hold no long
 // hexadecimal subnormal, which glibc 2.36 rounds down where the scanner rounds to
-// nearest; the platform test pins one). Built where the C library is glibc.
+// nearest; the number scanner test pins one). Built where the C library is glibc.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,10 +12,10 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/numscan.h"
 #include "value_helpers.h"
+#include "valueio/numscan.h"
 
-namespace platform = valueio::platform;
+namespace detail = valueio::detail;
 
 namespace {
 
@@ -32,7 +32,7 @@ template <typename T>
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the conversions of the callers
     bool expected = std::sscanf(text.c_str(), conversion, &theirs) == 1;
 #pragma GCC diagnostic pop
-    bool got = platform::scan(text.c_str(), conversion, ours);
+    bool got = detail::scan(text.c_str(), conversion, ours);
     if (got == expected && (!got || same(ours, theirs))) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << conversion << " \"" << text << "\": sscanf "

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "platform/fpenv.h"
-#include "platform/numscan.h"
 #include "platform/textformat.h"
 #include "valueio/exact.h"
 #include "valueio/load.h"
+#include "valueio/numscan.h"
 #include "valueio/powers.h"
 #include "valueio/valueio.h"
 
@@ -115,7 +115,7 @@ bool literal_trial(double real, bool single, char letter, int count) {
     char candidate[kCandidateRoom + 1];
     long length = platform::format_floating(candidate, sizeof candidate, real, letter, count);
     double back = 0.0;
-    if (length > 0) platform::read_back(candidate, candidate + length, back);
+    if (length > 0) detail::read_back(candidate, candidate + length, back);
     return reproduces(real, single, back);
 }
 

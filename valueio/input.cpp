@@ -7,7 +7,8 @@
 
 #include "platform/console.h"
 #include "platform/fpenv.h"
-#include "platform/numscan.h"
+#include "valueio/lineassembly.h"
+#include "valueio/numscan.h"
 #include "valueio/render.h"
 #include "valueio/text_builder.h"
 #include "valueio/valueio.h"
@@ -66,13 +67,13 @@ bool scan_answer(const TypeCode& type, char letter, const char* line, Value& v) 
     case Storage::Character: v.character = line[0]; return line[0] != '\0';
     case Storage::Signed: {
         long long n;
-        if (!platform::scan(line, type.scan, n)) return false;
+        if (!detail::scan(line, type.scan, n)) return false;
         v = from_bits(type, static_cast<std::uint64_t>(n));
         return true;
     }
     case Storage::Unsigned: {
         unsigned long long n;
-        if (!platform::scan(line, type.scan, n)) return false;
+        if (!detail::scan(line, type.scan, n)) return false;
         v = from_bits(type, n);
         return true;
     }
@@ -82,8 +83,8 @@ bool scan_answer(const TypeCode& type, char letter, const char* line, Value& v) 
         TextBuilder builder(conversion, sizeof conversion);
         builder.append(type.scan);
         builder.append(&letter, 1);
-        return type.width == 4 ? platform::scan(line, conversion, v.single)
-                               : platform::scan(line, conversion, v.real);
+        return type.width == 4 ? detail::scan(line, conversion, v.single)
+                               : detail::scan(line, conversion, v.real);
     }
     case Storage::Text: break;
     }
@@ -152,7 +153,7 @@ void vin(const char* prompt, void* dest, const char* spec, double def, const cha
     // One line; a line that yields no value leaves the default.
     char answer[kTextRoom];
     platform::PromptWriter again{detail::show, &question};
-    bool read = platform::read_line(answer, sizeof answer, &again);
+    bool read = detail::read_line(answer, sizeof answer, &again);
     if (text) {
         if (read && answer[0] != '\0') std::memcpy(dest, answer, std::strlen(answer) + 1);
         return;

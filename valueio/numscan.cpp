@@ -3,7 +3,7 @@
 // to a number is decided as glibc's scanf decides it, and the value of those characters
 // comes from std::from_chars, correctly rounded. So the same answer gives the same value
 // on every platform and in every locale.
-#include "platform/numscan.h"
+#include "valueio/numscan.h"
 
 #include <cstring>
 #include <limits>
@@ -18,7 +18,7 @@
 #include "platform/fpenv.h"
 #endif
 
-namespace valueio::platform {
+namespace valueio::detail {
 namespace {
 
 // The C locale's white space, digits and letters.
@@ -299,4 +299,4 @@ bool read_back(const char* first, const char* last, double& value) {
     return true;
 }
 
-}  // namespace valueio::platform
+}  // namespace valueio::detail

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Reading numbers from text, independent of the process locale and of the C library: the
 // decimal point is always ".", and every platform reads the same value.
-#ifndef VALUEIO_PLATFORM_NUMSCAN_H
-#define VALUEIO_PLATFORM_NUMSCAN_H
+#ifndef VALUEIO_NUMSCAN_H
+#define VALUEIO_NUMSCAN_H
 
-namespace valueio::platform {
+namespace valueio::detail {
 
 // The value that glibc's sscanf reads from the start of a text with one numeric
 // conversion, each for its own type (the characters it takes, and their value rounded to
@@ -25,6 +25,6 @@ bool scan(const char* text, const char* conversion, double& value);
 // Returns false when it is not such a number.
 bool read_back(const char* first, const char* last, double& value);
 
-}  // namespace valueio::platform
+}  // namespace valueio::detail
 
 #endif
