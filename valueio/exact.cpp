@@ -5,18 +5,40 @@
 #include <cstring>
 
 #include "valueio/powers.h"
+#include "valueio/wide.h"
 
 namespace valueio::detail {
 namespace {
 
-// Unsigned 128-bit integers: a double's 53-bit significand times 10^22 still fits.
-__extension__ typedef unsigned __int128 Wide;
+// 10^k = 5^k * 2^k for k up to 22: 5^22 lies below 2^52, so a double's 53-bit
+// significand times 5^k fits in 105 bits, and the product shifted by k in 127.
+constexpr std::uint64_t kFives[kExactPowerMax + 1] = {1,
+                                                      5,
+                                                      25,
+                                                      125,
+                                                      625,
+                                                      3125,
+                                                      15625,
+                                                      78125,
+                                                      390625,
+                                                      1953125,
+                                                      9765625,
+                                                      48828125,
+                                                      244140625,
+                                                      1220703125,
+                                                      6103515625,
+                                                      30517578125,
+                                                      152587890625,
+                                                      762939453125,
+                                                      3814697265625,
+                                                      19073486328125,
+                                                      95367431640625,
+                                                      476837158203125,
+                                                      2384185791015625};
 
-// 10^k for k up to 22 (above 2^64 from 10^20 on).
-Wide ten_to(int k) {
-    const std::uint64_t* integer = kPowersOfTen.integer;
-    return k <= kIntegerPowerMax ? Wide{integer[k]}
-                                 : Wide{integer[kIntegerPowerMax]} * integer[k - kIntegerPowerMax];
+// significand * 10^k.
+Wide times_ten_to(std::uint64_t significand, int k) {
+    return shift_left(multiply(significand, kFives[k]), k);
 }
 
 // A positive finite double as significand times a power of two.
@@ -33,35 +55,29 @@ Binary binary_of(double magnitude) {
     return {fraction | std::uint64_t{1} << 52, field - 1075};
 }
 
-bool fits_64(Wide x) { return (x >> 64) == 0; }
-
-// x / 2^shift rounded with ties to even.
-bool round_shifted(Wide x, int shift, std::uint64_t& out) {
-    if (shift == 0) {
-        if (!fits_64(x)) return false;
-        out = static_cast<std::uint64_t>(x);
-        return true;
-    }
+// x / (d * 2^shift) for an odd d (or 1), rounded with ties to even, when the rounded
+// quotient fits in 64 bits. x / d is q and r / d. With r > 0 the value lies strictly
+// between q and q + 1, and q + 2^(shift-1) shifted down rounds it to nearest: adding the
+// fraction r / d could not carry past a multiple of 2^shift. With r == 0 a tie can
+// occur, and one less added rounds it down unless the quotient would be odd.
+bool round_quotient(Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
+    std::uint64_t r = 0;
+    Wide q = d == 1 ? x : divide(x, d, r);
     if (shift >= 128) {  // x < 2^127: below one half
         out = 0;
         return true;
     }
-    Wide quotient = x >> shift;
-    Wide rest = x & ((Wide{1} << shift) - 1);
-    Wide half = Wide{1} << (shift - 1);
-    if (rest > half || (rest == half && (quotient & 1))) ++quotient;
-    if (!fits_64(quotient)) return false;
-    out = static_cast<std::uint64_t>(quotient);
-    return true;
-}
-
-// x / d rounded with ties to even; d is even.
-bool round_divided(Wide x, Wide d, std::uint64_t& out) {
-    Wide quotient = x / d;
-    Wide twice_rest = 2 * (x % d);
-    if (twice_rest > d || (twice_rest == d && (quotient & 1))) ++quotient;
-    if (!fits_64(quotient)) return false;
-    out = static_cast<std::uint64_t>(quotient);
+    Wide quotient{};
+    if (shift > 0) {
+        Wide half = shift_left(widen(1), shift - 1);
+        if (r == 0) half = subtract(half, widen(1 - (shift_right(q, shift).low & 1)));
+        quotient = shift_right(add(q, half), shift);  // q < 2^127: no wrap
+    } else {
+        quotient = q;
+        if (2 * r > d) quotient = add(quotient, widen(1));  // d odd, below 2^63: no tie
+    }
+    if (quotient.high != 0) return false;
+    out = quotient.low;
     return true;
 }
 
@@ -69,24 +85,23 @@ bool round_divided(Wide x, Wide d, std::uint64_t& out) {
 int compare_to_power(Binary b, int power) {
     if (power > kExactPowerMax || power < -kExactPowerMax) return 2;
     if (power >= 0) {
-        Wide p = ten_to(power);
-        Wide m;
+        Wide p = times_ten_to(1, power);
+        Wide m{};
         if (b.exponent >= 0) {
             if (b.exponent > 74) return 1;  // beyond 2^127 > 10^22
-            m = Wide{b.significand} << b.exponent;
+            m = shift_left(widen(b.significand), b.exponent);
         } else {
             if (-b.exponent > 53) return -1;  // below 2^53 * 2^-54 < 1
-            m = b.significand;
-            p <<= -b.exponent;
+            m = widen(b.significand);
+            p = shift_left(p, -b.exponent);
         }
-        return m < p ? -1 : m > p ? 1 : 0;
+        return compare(m, p);
     }
     // significand * 2^exponent * 10^-power against 1.
-    Wide scaled = Wide{b.significand} * ten_to(-power);
+    Wide scaled = times_ten_to(b.significand, -power);
     if (b.exponent >= 0) return 1;
     if (-b.exponent >= 128) return -1;
-    Wide one = Wide{1} << -b.exponent;
-    return scaled < one ? -1 : scaled > one ? 1 : 0;
+    return compare(scaled, shift_left(widen(1), -b.exponent));
 }
 
 }  // namespace
@@ -106,7 +121,7 @@ int common_log_floor(double magnitude) {
 bool decimal_exponent(double magnitude, int& exponent) {
     if (!(magnitude >= 1e-22 && magnitude < 1e22)) return false;
     Binary b = binary_of(magnitude);
-    int bits = 64 - __builtin_clzll(b.significand);
+    int bits = 64 - leading_zeros(b.significand);
     // floor(log2) times log10(2): the exponent or one below it.
     int estimate = ((b.exponent + bits - 1) * 78913) >> 18;
     // Against the powers as doubles. 10^k for k < 0 is no double: a value above (below)
@@ -129,21 +144,22 @@ bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
     Binary b = binary_of(magnitude);
     if (scale > kExactPowerMax || scale < -kExactPowerMax) return false;
     if (scale >= 0) {
-        Wide x = Wide{b.significand} * ten_to(scale);
+        Wide x = times_ten_to(b.significand, scale);
         if (b.exponent >= 0) {
-            if (b.exponent >= 64 || (x >> (64 - b.exponent)) != 0) return false;
-            digits = static_cast<std::uint64_t>(x << b.exponent);
+            if (b.exponent >= 64 || shift_right(x, 64 - b.exponent) != widen(0)) return false;
+            digits = shift_left(x, b.exponent).low;
             return true;
         }
-        return round_shifted(x, -b.exponent, digits);
+        return round_quotient(x, 1, -b.exponent, digits);
     }
-    Wide divisor = ten_to(-scale);
+    // Divided by 10^-scale = 5^-scale * 2^-scale.
     if (b.exponent >= 0) {
         if (b.exponent > 127 - 53) return false;
-        return round_divided(Wide{b.significand} << b.exponent, divisor, digits);
+        return round_quotient(shift_left(widen(b.significand), b.exponent), kFives[-scale], -scale,
+                              digits);
     }
     if (-b.exponent > 127 - 75) return false;
-    return round_divided(Wide{b.significand}, divisor << -b.exponent, digits);
+    return round_quotient(widen(b.significand), kFives[-scale], -scale - b.exponent, digits);
 }
 
 bool nearest_double(std::uint64_t digits, int exponent, double& value) {
