@@ -208,70 +208,43 @@ private:
     std::size_t written_ = 0;
 };
 
-// One conversion of a format: where it starts (its "%"), where it ends, what it asks.
-struct Parsed {
-    const char* start;
-    const char* end;
-    Conversion conversion;
-};
-// A format holds at most this many conversions.
-constexpr std::size_t kMaxConversions = 8;
-
-// Parses and checks the whole format against the arguments: exactly one supported
-// conversion of the right kind per argument. Returns the number parsed, or -1.
-long parse_format(const char* format, const FormatArg* args, std::size_t count, Parsed* parsed) {
-    if (!format || count > kMaxConversions) return -1;
+// Checks the whole format against the arguments: exactly one supported conversion of the
+// right kind per argument.
+bool matches_arguments(const char* format, const FormatArg* args, std::size_t count) {
     std::size_t used = 0;
-    for (const char* p = format; *p;) {
-        if (*p++ != '%') continue;
-        if (*p == '%') {
-            ++p;
-            continue;
-        }
-        Conversion c;
-        Argument kind = Argument::Int;
-        const char* start = p - 1;
-        p = detail::parse_conversion(p, c);
-        if (!p || !detail::argument_taken(c, kind) || used == count || args[used].kind != kind)
-            return -1;
-        parsed[used++] = {start, p, c};
-    }
-    return used == count ? static_cast<long>(used) : -1;
-}
-
-// Emits literal text, each "%%" as one "%".
-long put_literal(TextSink& sink, const char* from, const char* to) {
-    long total = 0;
-    while (from < to) {
-        const char* percent =
-            static_cast<const char*>(std::memchr(from, '%', static_cast<std::size_t>(to - from)));
-        const char* run_end = percent ? percent + 1 : to;  // the run keeps one "%" of a pair
-        sink.put(from, static_cast<std::size_t>(run_end - from));
-        total += static_cast<long>(run_end - from);
-        from = percent ? percent + 2 : to;
-    }
-    return total;
+    bool whole = detail::walk_format(
+        format, false, [](const char*, const char*) { return true; },
+        [&](const char*, const Conversion& c, const char*) {
+            Argument kind = Argument::Int;
+            return detail::argument_taken(c, kind) && used < count && args[used++].kind == kind;
+        });
+    return whole && used == count;
 }
 
 }  // namespace
 
 long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count,
                Span* spans) {
-    // Phase 1: the whole format is parsed and checked before anything is emitted.
-    Parsed parsed[kMaxConversions];
-    long conversions = parse_format(format, args, count, parsed);
-    if (conversions < 0) return -1;
-    // Phase 2: literal runs and conversions, in order, from what phase 1 found.
+    // Phase 1: the whole format is checked before anything is emitted.
+    if (!format || !matches_arguments(format, args, count)) return -1;
+    // Phase 2: the same walk again, emitting the literal runs and the conversions in order.
     long total = 0;
-    const char* p = format;
-    for (long i = 0; i < conversions; ++i) {
-        total += put_literal(sink, p, parsed[i].start);
-        long begin = total;
-        total += put_conversion(sink, parsed[i].conversion, args[i]);
-        if (spans) spans[i] = {static_cast<std::size_t>(begin), static_cast<std::size_t>(total)};
-        p = parsed[i].end;
-    }
-    total += put_literal(sink, p, p + std::strlen(p));
+    std::size_t i = 0;
+    detail::walk_format(
+        format, false,
+        [&](const char* first, const char* last) {
+            sink.put(first, static_cast<std::size_t>(last - first));
+            total += last - first;
+            return true;
+        },
+        [&](const char*, const Conversion& c, const char*) {
+            long begin = total;
+            total += put_conversion(sink, c, args[i]);
+            if (spans)
+                spans[i] = {static_cast<std::size_t>(begin), static_cast<std::size_t>(total)};
+            ++i;
+            return true;
+        });
     return total;
 }
 

@@ -98,6 +98,39 @@ constexpr bool argument_taken(const Conversion& c, Argument& argument) {
     }
 }
 
+// The one walk of a format, shared by the spec check and the formatter: from p on, each
+// run of literal text goes to text(first, last), a "%%" ending its run with one "%" (the
+// one shown), and each conversion to conversion(after, c, end), with after right after its
+// "%" and end right after its letter. With at_conversion the walk starts inside a
+// conversion, as if a "%" stood before p. Returns false at once when a conversion does not
+// parse or a callback returns false; true at the end of the format.
+template <typename Text, typename Convert>
+constexpr bool walk_format(const char* p, bool at_conversion, Text&& text, Convert&& conversion) {
+    while (at_conversion || *p) {
+        if (at_conversion) {
+            at_conversion = false;
+            Conversion c;
+            const char* end = parse_conversion(p, c);
+            if (!end || !conversion(p, c, end)) return false;
+            p = end;
+            continue;
+        }
+        const char* first = p;
+        while (*p && *p != '%') ++p;
+        if (*p == '%' && p[1] == '%') {
+            if (!text(first, p + 1)) return false;
+            p += 2;
+            continue;
+        }
+        if (p > first && !text(first, p)) return false;
+        if (*p == '%') {
+            ++p;
+            at_conversion = true;
+        }
+    }
+    return true;
+}
+
 }  // namespace valueio::detail
 
 #endif

@@ -161,9 +161,9 @@ constexpr std::size_t kEngineeringLead = 11;
 
 // Whether every "%" of a text is one half of a "%%".
 constexpr bool literal_text(const char* text) {
-    for (; *text; ++text)
-        if (*text == '%' && *++text != '%') return false;
-    return true;
+    return walk_format(
+        text, false, [](const char*, const char*) { return true; },
+        [](const char*, const Conversion&, const char*) { return false; });
 }
 
 // What a format holds: whether it is exactly one conversion (flags "-+ #0", width and
@@ -182,35 +182,24 @@ struct FormatShape {
 constexpr FormatShape shape_of(const char* spec, bool lead_percent, Argument argument) {
     FormatShape shape;
     int conversions = 0;
-    const char* p = spec;
-    bool at_conversion = lead_percent;  // right after a "%"
-    while (at_conversion || *p) {
-        if (!at_conversion) {
-            char c = *p++;
-            if (c == '%') {
-                if (*p == '%') {
-                    ++p;
-                    shape.literal_has_percent = true;
-                } else {
-                    at_conversion = true;
-                }
-            } else if (c == 'e' || c == 'E') {
-                shape.literal_has_e = true;
-            }
-            continue;
+    auto text = [&shape](const char* first, const char* last) {
+        for (; first != last; ++first) {
+            if (*first == '%') shape.literal_has_percent = true;
+            if (*first == 'e' || *first == 'E') shape.literal_has_e = true;
         }
-        at_conversion = false;
-        const char* begin = lead_percent && conversions == 0 && p == spec ? p : p - 1;
-        Conversion conversion;
+        return true;
+    };
+    auto conversion = [&](const char* after, const Conversion& c, const char* end) {
         Argument taken = Argument::Int;
-        p = parse_conversion(p, conversion);
-        if (!p || !argument_taken(conversion, taken) || taken != argument) return shape;
-        if (++conversions > 1) return shape;
-        shape.conversion = conversion;
-        shape.begin = static_cast<std::size_t>(begin - spec);
-        shape.end = static_cast<std::size_t>(p - spec);
-    }
-    shape.valid = conversions == 1;
+        if (!argument_taken(c, taken) || taken != argument || ++conversions > 1) return false;
+        shape.conversion = c;
+        // A spec without "%" begins with its conversion.
+        shape.begin =
+            static_cast<std::size_t>(after - spec) - (lead_percent && after == spec ? 0 : 1);
+        shape.end = static_cast<std::size_t>(end - spec);
+        return true;
+    };
+    shape.valid = walk_format(spec, lead_percent, text, conversion) && conversions == 1;
     return shape;
 }
 
