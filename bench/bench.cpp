@@ -379,9 +379,7 @@ int main(int argc, char** argv) {
     long values = argc > 1 ? std::atol(argv[1]) : 4000000;
     int rounds = 31;
     // vpr writes to standard output: it goes to a discarded stream, the report to stderr.
-    int saved_stdout = dup(1);
     if (!std::freopen("/dev/null", "w", stdout)) return 1;
-    (void)saved_stdout;
 
     std::fprintf(stderr, "Differential run: ndp against the plain search on %ld values\n", values);
     long disagreements = differential(values);
