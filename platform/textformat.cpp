@@ -63,7 +63,7 @@ long put_integer(TextSink& sink, const Conversion& c, bool negative, unsigned lo
 }
 
 // Room for any finite double in fixed or exponent form at the largest precision.
-constexpr std::size_t kFloatRoom = 1 + 309 + 1 + detail::kWidestField + 8;
+constexpr std::size_t kFloatRoom = 1 + detail::kLargestIntegerDigits + 1 + detail::kWidestField + 8;
 
 // Renders a non-negative finite value in exponent form with exactly three exponent digits.
 // Returns the length; the decimal exponent goes to *exponent.

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Classification of conversion specs.
 #include "platform/console.h"
+#include "valueio/render.h"
 #include "valueio/valueio.h"
 
 namespace valueio {
 
 std::int8_t cf(const char* spec) {
     std::int8_t code = code_of(spec ? spec : "");
-    if (code < 0) platform::write_line("cf ERROR");
+    if (code < 0) platform::write_text(detail::kClassifyError);
     return code;
 }
 

@@ -22,8 +22,10 @@ using detail::kExactPowerMax;
 using detail::kPowersOfTen;
 
 constexpr double kReproductionThreshold = 1e-9;
+// Adding and then taking away 2^52 rounds a non-negative double below it to an integer.
+constexpr double kTwoTo52 = 0x1p52;
 // ndp's candidates: the largest double in fixed notation with nine decimals.
-constexpr std::size_t kCandidateRoom = 1 + 309 + 1 + 9;
+constexpr std::size_t kCandidateRoom = 1 + detail::kLargestIntegerDigits + 1 + 9;
 
 // Whether a reading back passes: a float is compared at its own precision, the text read
 // back narrowed first; "not at or above the threshold" rather than "below", so that a NaN
@@ -48,7 +50,6 @@ Outcome foretold(double real, double magnitude, bool single, int scale) {
         scale >= 0 ? magnitude * kPowersOfTen.exact[scale] : magnitude / kPowersOfTen.exact[-scale];
     if (scaled < 0.5 * (1 - 0x1p-50))
         return reproduces(real, single, 0.0) ? Outcome::kPasses : Outcome::kFails;
-    constexpr double kTwoTo52 = 0x1p52;
     if (!(scaled < kTwoTo52)) return Outcome::kUnknown;
     double nearest = (scaled + kTwoTo52) - kTwoTo52;  // the nearest integer
     double off = std::fabs(scaled - nearest) - scaled * 0x1p-51;
@@ -77,7 +78,6 @@ struct FixedStart {
 };
 
 FixedStart fixed_start(double magnitude) {
-    constexpr double kTwoTo52 = 0x1p52;
     double units = magnitude * 1e9;
     auto n = static_cast<std::uint64_t>((units + kTwoTo52) - kTwoTo52);
     std::uint64_t last_digit = n % 10;
@@ -198,8 +198,7 @@ std::int16_t ndp(const void* value, const char* spec) {
     if (code != T_FLOAT && code != T_DOUBLE) return 0;
     platform::ArithmeticScope scope;
     char letter = spec[scan.letter];  // a floating spec always holds one
-    double real = code == T_FLOAT ? static_cast<double>(detail::load<float>(value))
-                                  : detail::load<double>(value);
+    double real = detail::load_real(value, code == T_FLOAT);
     return static_cast<std::int16_t>(detail::decimals(real, code == T_FLOAT, letter));
 }
 

@@ -68,9 +68,9 @@ void count_digits(int count, char (&digits)[kCountDigitsRoom]) {
 std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals, bool grouped,
                         int width) {
     // The length is known first, so the text is written once, from its last character.
-    // Its digit count, from the bit count: 1233 / 4096 is just above log10(2).
+    // Its digit count, from the bit count.
     int bits = 64 - __builtin_clzll(digits | 1);
-    int estimate = (bits * 1233) >> 12;
+    int estimate = floor_log10_of_two_to(bits);
     std::size_t shown =
         static_cast<std::size_t>(estimate) + (digits >= kPowersOfTen.integer[estimate] ? 1 : 0);
     std::size_t fraction = static_cast<std::size_t>(decimals);

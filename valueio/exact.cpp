@@ -123,7 +123,7 @@ bool decimal_exponent(double magnitude, int& exponent) {
     Binary b = binary_of(magnitude);
     int bits = 64 - leading_zeros(b.significand);
     // floor(log2) times log10(2): the exponent or one below it.
-    int estimate = ((b.exponent + bits - 1) * 78913) >> 18;
+    int estimate = floor_log10_of_two_to(b.exponent + bits - 1);
     // Against the powers as doubles. 10^k for k < 0 is no double: a value above (below)
     // the nearest double to it is above (below) it, and one equal to that double is judged
     // exactly.

@@ -125,7 +125,7 @@ void refuse_input(const char* prompt, std::int8_t code) {
     platform::ConsoleBuffer out;
     out.put(prompt ? prompt : "");
     out.put(" [");
-    if (code < 0) out.put("cf ERROR\n");
+    if (code < 0) out.put(kClassifyError);
     out.put("VIN ERROR\n");
 }
 

@@ -15,6 +15,11 @@ T load(const void* value) {
     return v;
 }
 
+// A caller's floating value: a float, widened, when single, else a double.
+inline double load_real(const void* value, bool single) {
+    return single ? static_cast<double>(load<float>(value)) : load<double>(value);
+}
+
 }  // namespace valueio::detail
 
 #endif

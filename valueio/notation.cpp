@@ -53,7 +53,7 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
                           platform::Span& number, bool& grouped) {
     grouped = false;
     bool single = code == T_FLOAT;
-    double v = single ? static_cast<double>(load<float>(value)) : load<double>(value);
+    double v = load_real(value, single);
 
     // The format: "%." and the decimals of the mantissa, "E" and the exponent, then the
     // trailing text. Zero has no logarithm and shows as 0 E0; an infinity or a NaN is
@@ -102,11 +102,7 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
         }
         args[1] = platform::int_arg(exponent);
         arg_count = kArguments;
-        char digits[kCountDigitsRoom];
-        count_digits(count, digits);
-        builder.append("%.");
-        builder.append(digits);
-        builder.append(single ? "f E%-d" : "lf E%-d");
+        append_decimals_format(builder, count, single, "f E%-d");
     }
     builder.append(trailing);
     if (!builder.fits()) return false;

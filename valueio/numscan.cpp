@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "valueio/detail/conversion.h"
+
 #if VALUEIO_HAVE_FLOATING_FROM_CHARS
 #include <charconv>
 #else
@@ -21,9 +23,8 @@
 namespace valueio::detail {
 namespace {
 
-// The C locale's white space, digits and letters.
+// The C locale's white space and letters (its digits are is_digit's).
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_hex_digit(char c) { return is_digit(c) || (lower(c) >= 'a' && lower(c) <= 'f'); }
 
@@ -245,9 +246,7 @@ bool floating_conversion(const char* conversion, const char* length) {
     for (; *length; ++length)
         if (*conversion++ != *length) return false;
     char letter = *conversion++;
-    bool known = letter == 'e' || letter == 'E' || letter == 'f' || letter == 'F' ||
-                 letter == 'g' || letter == 'G';
-    return known && *conversion == '\0';
+    return is_floating_letter(letter) && *conversion == '\0';
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ constexpr PowersOfTen powers_of_ten() {
 }
 inline constexpr PowersOfTen kPowersOfTen = powers_of_ten();
 
+// floor(e * log10(2)), exactly for 0 <= e <= 1650; for a negative e it may be one below.
+// 78913 / 2^18 lies just above log10(2).
+constexpr int floor_log10_of_two_to(int e) { return (e * 78913) >> 18; }
+
 // 10^k: from the table for |k| up to 22 (the values that a correctly rounded power
 // function gives), from the power function beyond.
 inline double power_of_ten(int k) {

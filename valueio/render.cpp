@@ -23,20 +23,19 @@ namespace {
 
 // The engineering format adds at most "%.10lf E%-d" to the trailing text.
 constexpr std::size_t kEngineeringFormatRoom = kFormatRoom + kEngineeringLead;
-// Longest number a format can render: a sign, the 309 integer digits of the largest double
-// in fixed notation, a point and the decimals, and the commas between the integer digits;
-// the rest of the format is literal text.
-constexpr std::size_t kLongestNumber = 1 + 309 + 1 + kWidestField + 309 / 3;
+// Longest number a format can render: a sign, the integer digits of the largest double in
+// fixed notation, a point and the decimals, and the commas between the integer digits; the
+// rest of the format is literal text.
+constexpr std::size_t kLongestNumber =
+    1 + kLargestIntegerDigits + 1 + kWidestField + kLargestIntegerDigits / 3;
 constexpr std::size_t kWorkingTextRoom = kLongestNumber + kFormatRoom;
+static_assert(kWorkingTextRoom == 472, "the room that kWidestField's comment gives");
 
 long long load_signed(const TypeCode& type, const void* value) {
     return type.width == 2 ? load<std::int16_t>(value) : load<std::int32_t>(value);
 }
 unsigned long long load_unsigned(const TypeCode& type, const void* value) {
     return type.width == 2 ? load<std::uint16_t>(value) : load<std::uint32_t>(value);
-}
-double load_floating(const TypeCode& type, const void* value) {
-    return type.width == 4 ? static_cast<double>(load<float>(value)) : load<double>(value);
 }
 
 // The argument that the formatter is handed for a value of the type.
@@ -50,7 +49,7 @@ platform::FormatArg argument_for(const TypeCode& type, const void* value) {
     case Argument::Long: return platform::long_arg(static_cast<long>(load_signed(type, value)));
     case Argument::ULong:
         return platform::ulong_arg(static_cast<unsigned long>(load_unsigned(type, value)));
-    case Argument::Double: return platform::double_arg(load_floating(type, value));
+    case Argument::Double: return platform::double_arg(load_real(value, type.width == 4));
     case Argument::Text: break;
     }
     return platform::text_arg(static_cast<const char*>(value));
@@ -91,17 +90,6 @@ void put_label(platform::TextSink& out, const char* label) {
 bool refuse(platform::TextSink& out) {
     put_text(out, "vpr ERROR\n");
     return false;
-}
-
-// "%.", the count, "l" for a double, the letter, the trailing text: the format of a
-// floating spec without "%".
-void decimals_format(TextBuilder& format, int count, bool single, const char* letter) {
-    char digits[kCountDigitsRoom];
-    count_digits(count, digits);
-    format.append("%.");
-    format.append(digits);
-    if (!single) format.append("l");
-    format.append(letter);
 }
 
 // A finite value in fixed notation with a count of decimals, by to_chars, with commas.
@@ -197,7 +185,7 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     if (!spec) spec = "";
     // Classify and check, whatever the value: an unknown spec is reported as cf would.
     SpecCheck check = check_spec(spec);
-    if (check.code < 0) put_text(out, "cf ERROR\n");
+    if (check.code < 0) put_text(out, kClassifyError);
     if (!check.usable || !value) return refuse(out);
     const TypeCode& type = kTypeCodes[check.code];
     if (type.grouped && check.shape.bare) {
@@ -249,7 +237,7 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
             for (const char* t = letter + 1; *t; ++t) text[length++] = *t;
             text[length] = '\0';
         } else if (!exponent_certain) {
-            decimals_format(builder, count, single, letter);
+            append_decimals_format(builder, count, single, letter);
         }
     } else {
         builder.append("%");
@@ -302,7 +290,7 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
 
 void refuse_output(std::int8_t code) {
     platform::ConsoleBuffer out;
-    if (code < 0) put_text(out, "cf ERROR\n");
+    if (code < 0) put_text(out, kClassifyError);
     refuse(out);
 }
 

@@ -9,6 +9,9 @@
 
 namespace valueio::detail {
 
+// The line that cf prints for a spec it cannot classify; vpr and vin print it too.
+inline constexpr char kClassifyError[] = "cf ERROR\n";
+
 // Writes what vpr prints for the value and spec into out, refusals included ("cf ERROR",
 // "vpr ERROR"). Runs in the caller's floating-point environment, which must round to
 // nearest. Returns false when the spec or value was refused.

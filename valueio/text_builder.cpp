@@ -1,14 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "valueio/text_builder.h"
 
+#include "valueio/digits.h"
+
 namespace valueio::detail {
 
-bool TextBuilder::append(const char* piece, std::size_t length) {
-    if (!fits_ || length >= room_ - used_) return fits_ = false;
+void TextBuilder::append(const char* piece, std::size_t length) {
+    if (!fits_ || length >= room_ - used_) {
+        fits_ = false;
+        return;
+    }
     std::memcpy(text_ + used_, piece, length);
     used_ += length;
     text_[used_] = '\0';
-    return true;
+}
+
+void append_decimals_format(TextBuilder& format, int count, bool single, const char* rest) {
+    char digits[kCountDigitsRoom];
+    count_digits(count, digits);
+    format.append("%.");
+    format.append(digits);
+    if (!single) format.append("l");
+    format.append(rest);
 }
 
 }  // namespace valueio::detail

@@ -13,10 +13,9 @@ namespace valueio::detail {
 class TextBuilder {
 public:
     TextBuilder(char* text, std::size_t room) : text_(text), room_(room) { text_[0] = '\0'; }
-    bool append(const char* piece, std::size_t length);
-    bool append(const char* piece) { return append(piece, std::strlen(piece)); }
+    void append(const char* piece, std::size_t length);
+    void append(const char* piece) { append(piece, std::strlen(piece)); }
     bool fits() const { return fits_; }
-    std::size_t size() const { return used_; }
 
 private:
     char* text_;
@@ -24,6 +23,10 @@ private:
     std::size_t used_ = 0;
     bool fits_ = true;
 };
+
+// Appends "%.", the count of decimals, "l" unless single, then rest (the conversion letter
+// and what follows it): the format of a floating value at a count of decimals.
+void append_decimals_format(TextBuilder& format, int count, bool single, const char* rest);
 
 }  // namespace valueio::detail
 

@@ -12,10 +12,14 @@ namespace valueio::detail {
 // The C argument type that a conversion takes: what the formatter is handed.
 enum class Argument : std::uint8_t { Int, UInt, Long, ULong, Double, Text };
 
-// The widest width or precision a conversion may give: vpr's working text holds 39
-// characters, and no field may ask for more. The formatter, which renders only formats
-// that come from specs and the module's own, sizes its buffers by the same bound.
+// The widest width or precision a conversion may give. The working arrays are sized by
+// it: vpr's working text holds 472 characters (a sign, the integer digits of the largest
+// double, a point, kWidestField decimals, the commas and the format's literal text), and
+// the formatter, which renders only formats that come from specs and the module's own,
+// takes the same bound.
 constexpr int kWidestField = 39;
+// The integer digits of the largest double in fixed notation (1.8e308).
+constexpr int kLargestIntegerDigits = 309;
 
 struct Conversion {
     bool left = false;   // '-': pad on the right
@@ -31,8 +35,11 @@ struct Conversion {
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The letters of the floating conversions.
+inline constexpr char kFloatingLetters[] = "eEfFgG";
 constexpr bool is_floating_letter(char c) {
-    return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
+    for (const char* l = kFloatingLetters; *l; ++l)
+        if (c == *l) return true;
+    return false;
 }
 
 // Reads a decimal field of at most kWidestField, checked digit by digit so that no field

@@ -73,7 +73,7 @@ constexpr CharacterBits character_bits() {
     set("s", kS);
     set("di", kDI);
     set("u", kU);
-    set("eEfFgG", kFloating);
+    set(kFloatingLetters, kFloating);
     set("h", kH);
     set("lL", kLL);
     set("%", kPercent);
