@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
-// ECMA-48 control sequences used (CSI is ESC [):
-//   CSI 4n m / 10n m    background colour n (normal / bright), n in ANSI order
-//   CSI 3n m / 9n m     foreground colour n (normal / bright)
-//   CSI 2 J             erase the whole screen, in the current background colour
-//   CSI H               cursor to the top-left corner
+// ECMA-48 control sequences used (CSI is ESC [), besides the colours and the clearing of
+// platform/colour_sequence.h:
 //   CSI 0 m             all attributes back to the terminal's defaults
 //   CR CSI K            to the start of the line, erased to its end (a prompt shown again)
 #include "platform/terminal.h"
@@ -16,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/colour_sequence.h"
 #include "platform/console.h"
-#include "platform/textformat.h"
 
 namespace valueio::platform {
 namespace {
@@ -165,22 +162,16 @@ bool begin_control() {
     return true;
 }
 
-// The 16-colour text palette numbers blue as bit 0 and red as bit 2; ANSI the other way.
-unsigned ansi_colour(unsigned colour) {
-    return (colour & 1) << 2 | (colour & 2) | (colour & 4) >> 2;
-}
-
-void set_colour(unsigned colour, unsigned normal_base, unsigned bright_base) {
+void set_colour(unsigned colour, ColourLayer layer) {
     if (colour > 15 || !colours_enabled() || !begin_control()) return;
-    char sequence[16];
-    FormatArg code = uint_arg((colour & 8 ? bright_base : normal_base) + ansi_colour(colour));
-    long length = format_text(sequence, sizeof sequence, "\x1b[%um", &code, 1);
-    if (length <= 0) return;
+    char sequence[kColourSequenceRoom];
+    std::size_t length = colour_sequence(sequence, colour, layer);
+    if (length == 0) return;
     // Kept for a continued program; a later colour is added after the earlier ones.
     std::size_t used = static_cast<std::size_t>(colour_length);
-    if (used + static_cast<std::size_t>(length) < sizeof colour_sequences) {
-        std::memcpy(colour_sequences + used, sequence, static_cast<std::size_t>(length));
-        colour_length = static_cast<sig_atomic_t>(used + static_cast<std::size_t>(length));
+    if (used + length < sizeof colour_sequences) {
+        std::memcpy(colour_sequences + used, sequence, length);
+        colour_length = static_cast<sig_atomic_t>(used + length);
     }
     emit(sequence);
     colours_on = 1;
@@ -193,12 +184,12 @@ void set_colour(unsigned colour, unsigned normal_base, unsigned bright_base) {
 // way out, as the colours are, where leaving it alone cannot go wrong.
 void set_video_mode(std::uint16_t) {}
 
-void set_background(std::uint32_t colour) { set_colour(colour, 40, 100); }
+void set_background(std::uint32_t colour) { set_colour(colour, ColourLayer::Background); }
 
-void set_text_colour(std::uint16_t colour) { set_colour(colour, 30, 90); }
+void set_text_colour(std::uint16_t colour) { set_colour(colour, ColourLayer::Text); }
 
 void clear_screen(std::uint16_t area) {
-    if (area == 0 && begin_control()) emit("\x1b[2J\x1b[H");
+    if (area == 0 && begin_control()) emit(kClearWholeScreen);
 }
 
 void reset_attributes() {
