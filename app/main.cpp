@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // springrate: the rate in lb/in of a helical compression spring from its outside diameter,
 // wire diameter and compressed length, typed in inches.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "app/formula.h"
 #include "app/setscreen.h"
 #include "platform/console.h"
 #include "platform/terminal.h"
@@ -15,8 +15,6 @@
 namespace platform = valueio::platform;
 
 namespace {
-
-constexpr double kMillimetresPerInch = 25.4;
 
 [[noreturn]] void end_run(int status) {
     platform::reset_attributes();
@@ -29,35 +27,22 @@ constexpr double kMillimetresPerInch = 25.4;
 }
 
 // Inputs for which the formula has no value end the run at the step that meets them.
-[[noreturn]] void floating_point_error(const char* what) {
-    char line[64];
-    platform::FormatArg arg = platform::text_arg(what);
-    platform::format_text(line, sizeof line, "springrate: floating-point error: %s", &arg, 1);
-    platform::write_error_line(line);
-    end_run(1);
+double checked(springrate::Stored step) {
+    if (step.error) {
+        char line[64];
+        platform::FormatArg arg = platform::text_arg(step.error);
+        platform::format_text(line, sizeof line, "springrate: floating-point error: %s", &arg, 1);
+        platform::write_error_line(line);
+        end_run(1);
+    }
+    return step.value;
 }
 
-// A quantity stored beyond the double range.
-double stored(double value) {
-    if (std::isinf(value)) floating_point_error("overflow");
-    return value;
-}
-
-// The quotient of two stored values at extended precision. A zero divisor has no quotient:
-// a non-zero dividend is a division by zero, a zero one (0/0) is invalid.
-long double quotient(long double dividend, long double divisor) {
-    if (divisor == 0) floating_point_error(dividend == 0 ? "invalid" : "divide by 0");
-    return dividend / divisor;
-}
-
-// One measurement in inches, kept in millimetres. An answer that is not a finite number
-// never reaches the formula.
+// One measurement in inches, kept in millimetres, before the next question is asked.
 double measurement_mm(const char* prompt, double default_inches) {
     double value;
     valueio::vin(prompt, &value, "lf", default_inches, "in");
-    if (std::isnan(value)) floating_point_error("invalid");
-    if (std::isinf(value)) floating_point_error("overflow");
-    return stored(value * kMillimetresPerInch);
+    return checked(springrate::millimetres(value));
 }
 
 const char kUsage[] =
@@ -123,13 +108,7 @@ int main(int argc, char** argv) {
     double d = measurement_mm("Wire diameter", 0.157);
     double len = measurement_mm("Compressed length of spring", 1.1);
 
-    double mean_diameter = stored(od - d);
-    // L / d is not rounded to double before 1.7 is subtracted.
-    double coils = stored(static_cast<double>(quotient(len, d) - static_cast<long double>(1.7)));
-    double p4 = stored(std::pow(d, 4.0));
-    double p3 = stored(std::pow(mean_diameter, 3.0));
-    // Both quotients and the product at extended precision; k is rounded once.
-    double k = stored(static_cast<double>(quotient(quotient(p4, p3), coils) * 60000.0));
+    double k = checked(springrate::spring_constant(od, d, len));
 
     char result[64];
     platform::FormatArg arg = platform::double_arg(k);

@@ -36,6 +36,11 @@ TEST(Program, PrintsTheSpringConstantForTheAnswers) {
         {"0.1\n0.157\n1.1\n",   "-942240"},       // D is negative
         {"1.34\n1e-100\n1.1\n", "0"},             // P4 underflows
         {"1.34\n0.1\n0.17\n", "3.6461e+017"},     // L = 1.7 d: n is tiny, never exactly 0
+        // Each wrong for one other arithmetic: double throughout (8.71085), a 113-bit
+        // significand (-0.540068), a power function that misrounds (595.313).
+        {"3.112\n0.1564\n0.9\n", "8.71084"},
+        {"1.421\n0.021\n0.0315\n", "-0.540067"},
+        {"1\n0.2\n1.94\n",     "595.312"},
         {"2in\n0.25 in\n3\"\n", "107.843"},       // text after a number is ignored
         {"2\r\n0.25\r\n3\r\n", "107.843"},       // CR LF line ends, as from a Windows file
         // A long line is one answer: its first 39 characters count, the rest is dropped.

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "app/extended.h"
+
+#include <cstring>
+
+#include "valueio/wide.h"
+
+namespace springrate {
+
+namespace {
+
+using valueio::detail::Wide;
+namespace wide = valueio::detail;
+
+constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+
+std::uint64_t bits_of(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+double double_of(std::uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+Extended zero(bool negative) { return Extended{0, 0, negative}; }
+
+int leading_zeros(Wide value) {
+    return value.high != 0 ? wide::leading_zeros(value.high) : 64 + wide::leading_zeros(value.low);
+}
+
+// bits × 2^exponent, with sticky set when something non-zero lies below bits, rounded to
+// a 64-bit significand, ties to even. bits is not 0.
+Extended rounded(bool negative, Wide bits, int exponent, bool sticky) {
+    int shift = leading_zeros(bits);
+    bits = wide::shift_left(bits, shift);
+    Extended result{bits.high, exponent - shift + 64, negative};
+    bool up = bits.low > kTopBit || (bits.low == kTopBit && (sticky || (bits.high & 1) != 0));
+    if (up && ++result.significand == 0) {
+        result.significand = kTopBit;
+        ++result.exponent;
+    }
+    return result;
+}
+
+// The leading 64 bits of a positive value (top bit set), what lies below them (sticky)
+// and the exponent of the top bit, rounded to double with ties to even.
+double rounded_to_double(bool negative, std::uint64_t top, bool sticky, int top_exponent) {
+    constexpr int kMinExponent = -1022;  // of the smallest normal double
+    constexpr int kMaxExponent = 1023;   // of the largest
+    const std::uint64_t sign = negative ? kTopBit : 0;
+    if (top_exponent > kMaxExponent) return double_of(sign | 0x7ff0000000000000);
+    // The double keeps 53 bits of top, fewer below the normal range; drop bits go.
+    int drop = 11 + (top_exponent < kMinExponent ? kMinExponent - top_exponent : 0);
+    if (drop > 64) return double_of(sign);  // below half the smallest subnormal
+    std::uint64_t kept = drop == 64 ? 0 : top >> drop;
+    std::uint64_t rest = drop == 64 ? top : top << (64 - drop);  // the dropped bits, aligned
+    bool up = rest > kTopBit || (rest == kTopBit && (sticky || (kept & 1) != 0));
+    // A normal value's leading bit adds one to the biased exponent; a carry out of the
+    // significand moves the exponent up, from the largest double to infinity.
+    std::uint64_t bits = kept;
+    if (top_exponent >= kMinExponent)
+        bits += static_cast<std::uint64_t>(top_exponent - kMinExponent) << 52;
+    return double_of(sign | (bits + (up ? 1 : 0)));
+}
+
+// A finite non-zero double as an integer of at most 53 bits times a power of two.
+void split(double value, std::uint64_t& integer, int& exponent) {
+    std::uint64_t bits = bits_of(value);
+    int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    integer = bits & 0xfffffffffffff;
+    if (biased == 0) {
+        exponent = -1074;
+    } else {
+        integer |= std::uint64_t{1} << 52;
+        exponent = biased - 1075;
+    }
+}
+
+}  // namespace
+
+Extended extend(double value) {
+    bool negative = (bits_of(value) & kTopBit) != 0;
+    if (value == 0) return zero(negative);
+    std::uint64_t integer;
+    int exponent;
+    split(value, integer, exponent);
+    int shift = wide::leading_zeros(integer);
+    return Extended{integer << shift, exponent - shift, negative};
+}
+
+bool is_zero(Extended value) { return value.significand == 0; }
+
+Extended divide(Extended dividend, Extended divisor) {
+    bool negative = dividend.negative != divisor.negative;
+    if (is_zero(dividend)) return zero(negative);
+    // The quotient of the significands with 64 bits more, floor(a 2^64 / b), lies in
+    // (2^63, 2^65); one bit more is had from the remainder, so that at least one bit lies
+    // below the 64 kept, and whatever remains is the sticky part.
+    std::uint64_t remainder;
+    Wide quotient = wide::divide(Wide{dividend.significand, 0}, divisor.significand, remainder);
+    const std::uint64_t b = divisor.significand;
+    bool half = remainder >= b - remainder;  // 2 r >= b, without overflowing
+    bool sticky = half ? remainder != b - remainder : remainder != 0;
+    quotient = wide::add(wide::shift_left(quotient, 1), wide::widen(half ? 1 : 0));
+    return rounded(negative, quotient, dividend.exponent - divisor.exponent - 65, sticky);
+}
+
+Extended multiply(Extended a, Extended b) {
+    bool negative = a.negative != b.negative;
+    if (is_zero(a) || is_zero(b)) return zero(negative);
+    return rounded(negative, wide::multiply(a.significand, b.significand), a.exponent + b.exponent,
+                   false);
+}
+
+Extended subtract(Extended minuend, Extended subtrahend) {
+    Extended a = minuend;
+    Extended b = subtrahend;
+    b.negative = !b.negative;
+    // a + b from here on.
+    if (is_zero(b)) return is_zero(a) ? zero(a.negative && b.negative) : a;
+    if (is_zero(a)) return b;
+    bool a_larger =
+        a.exponent != b.exponent ? a.exponent > b.exponent : a.significand >= b.significand;
+    const Extended& large = a_larger ? a : b;
+    const Extended& small = a_larger ? b : a;
+    // Both significands with their top bit at bit 126, the smaller one shifted right to
+    // the larger's exponent. Bits shifted out are kept as a 1 in the lowest bit (sticky):
+    // they go only where the shift is 2 or more, which leaves the sum at least half the
+    // larger, with 60 bits and more between its rounding bit and that lowest bit.
+    Wide large_bits = wide::shift_left(wide::widen(large.significand), 63);
+    Wide small_bits = wide::shift_left(wide::widen(small.significand), 63);
+    int shift = large.exponent - small.exponent;
+    if (shift > 126) {
+        small_bits = wide::widen(1);
+    } else if (shift > 0) {
+        Wide shifted = wide::shift_right(small_bits, shift);
+        if (wide::compare(wide::shift_left(shifted, shift), small_bits) != 0) shifted.low |= 1;
+        small_bits = shifted;
+    }
+    Wide sum = a.negative == b.negative ? wide::add(large_bits, small_bits)
+                                        : wide::subtract(large_bits, small_bits);
+    if (sum.high == 0 && sum.low == 0) return zero(false);
+    return rounded(large.negative, sum, large.exponent - 63, false);
+}
+
+double to_double(Extended value) {
+    if (is_zero(value)) return double_of(value.negative ? kTopBit : 0);
+    return rounded_to_double(value.negative, value.significand, false, value.exponent + 63);
+}
+
+double power(double base, int exponent) {
+    bool negative = (bits_of(base) & kTopBit) != 0 && exponent % 2 == 1;
+    if (base == 0) return double_of(negative ? kTopBit : 0);
+    std::uint64_t integer;
+    int scale;
+    split(base, integer, scale);
+    // The exact power of the integer in 64-bit limbs, lowest first: 53 bits to the 4th
+    // is at most 212 bits.
+    std::uint64_t limbs[4] = {integer, 0, 0, 0};
+    int count = 1;
+    for (int i = 1; i < exponent; ++i) {
+        std::uint64_t carry = 0;
+        for (int j = 0; j < count; ++j) {
+            Wide product = wide::add(wide::multiply(limbs[j], integer), wide::widen(carry));
+            limbs[j] = product.low;
+            carry = product.high;
+        }
+        if (carry != 0) limbs[count++] = carry;
+    }
+    // Its leading 64 bits and whether anything below them is non-zero.
+    int top = count - 1;
+    int shift = wide::leading_zeros(limbs[top]);
+    std::uint64_t below = top > 0 ? limbs[top - 1] : 0;
+    std::uint64_t leading = shift == 0 ? limbs[top] : limbs[top] << shift | below >> (64 - shift);
+    bool sticky = shift == 0 ? below != 0 : (below << shift) != 0;
+    for (int j = top - 2; j >= 0; --j) sticky = sticky || limbs[j] != 0;
+    int top_exponent = top * 64 + 63 - shift + exponent * scale;
+    return rounded_to_double(negative, leading, sticky, top_exponent);
+}
+
+}  // namespace springrate
