@@ -211,7 +211,7 @@ bool text_value(const char* first, const char* last, bool hexadecimal, T& value,
     text[at + length] = '\0';
     if (is_space(text[at]) || text[at] == '+' || text[at] == '-') return false;
     CLocaleScope c_locale;
-    FloatingPointScope nearest;
+    platform::FloatingPointScope nearest;
     char* stop = nullptr;
     strto(text, &stop, value);
     if (end) *end = first + (stop - text - static_cast<long>(at));
