@@ -8,6 +8,7 @@ SHELL := bash
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 LIBCXX_DIR ?= build-libcxx
+DOUBLE_ONLY_DIR ?= build-double-only
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
 DEB_DIR ?= build-deb
@@ -24,7 +25,8 @@ DEPS := scripts/deps.sh
 configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
   $(CMAKE) --build $(1) -j $(if $(3),--target $(3)) >&2
 
-.PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx windows \
+.PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx \
+  test-double-only windows \
   test-windows fuzz tidy bench clean
 
 all: build
@@ -97,6 +99,18 @@ test-libcxx:
 	  -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest)
 	ctest --test-dir $(LIBCXX_DIR) --output-on-failure -j4
 
+# The whole suite where long double is double, as on Apple's ARM (and with MSVC, and on
+# armhf): clang++ -mlong-double-64 on x86-64, with libc++ as on Apple's systems. Not with
+# libstdc++, whose random distributions call glibc's logl, which takes the x87's format.
+# GoogleTest is built from Debian's sources with the same flags.
+test-double-only:
+	@$(DEPS) double-only
+	@$(call configure_and_build,$(DOUBLE_ONLY_DIR),-DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-mlong-double-64 -stdlib=libc++" \
+	  -DVALUEIO_WERROR=ON \
+	  -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest)
+	ctest --test-dir $(DOUBLE_ONLY_DIR) --output-on-failure -j4
+
 # Windows, cross-built with mingw-w64: springrate.exe (static: it imports only system DLLs)
 # and the zip for users, springrate-<version>-win64.zip. GoogleTest is built from Debian's
 # sources with the same compiler.
@@ -159,4 +173,4 @@ tidy:
 	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES) 2>&1 | { grep -Ev '^[0-9]+ warnings? generated\.$$' || true; }
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(DOUBLE_ONLY_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR)

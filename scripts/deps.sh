@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes sure that what a make target needs is on this machine (Debian 12).
-#   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx deb deb-check
-#                                       windows
+#   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx double-only deb
+#                                       deb-check windows
 # Whatever is missing is installed with apt-get when running as root, or through sudo -n
 # where that works; otherwise the one apt-get line that would install it is printed and the
 # status is 1. The tests also need a locale with a decimal comma, generated when there is
@@ -22,8 +22,9 @@ packages_for() {
     deb)      echo cmake g++ make dpkg-dev file ;;
     deb-check) echo lintian ;;
     libcxx)   echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
+    double-only) echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
     windows)  echo cmake make g++-mingw-w64-x86-64-posix wine wine64 googletest groff-base tmux pkgconf ;;
-    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx deb deb-check windows)" >&2; exit 2 ;;
+    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx double-only deb deb-check windows)" >&2; exit 2 ;;
   esac
 }
 
@@ -44,7 +45,7 @@ for target in "$@"; do
   for package in $(packages_for "$target"); do
     installed "$package" || [[ " ${missing[*]-} " == *" $package "* ]] || missing+=("$package")
   done
-  case "$target" in test | sanitize | libcxx) wants_locale=true ;; esac
+  case "$target" in test | sanitize | libcxx | double-only) wants_locale=true ;; esac
 done
 needs_locale=false
 if $wants_locale && ! has_decimal_comma_locale; then needs_locale=true; fi
