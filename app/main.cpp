@@ -46,7 +46,8 @@ double measurement_mm(const char* prompt, double default_inches) {
 }
 
 const char kUsage[] =
-    "Usage: springrate [-h | --help | --version]\n"
+    "Usage: " SPRINGRATE_COMMAND
+    " [-h | --help | /? | --version]\n"
     "\n"
     "Computes the rate, in pounds per inch, of a helical compression spring from three\n"
     "measurements typed in inches, each asked with its default in brackets:\n"
@@ -57,8 +58,8 @@ const char kUsage[] =
     "and the dialogue is shown yellow on green.\n"
     "\n"
     "Options:\n"
-    "  -h, --help  show this text and exit\n"
-    "  --version   show the version and exit\n"
+    "  -h, --help, /?  show this text and exit\n"
+    "  --version       show the version and exit\n"
     "Any other argument is ignored; an unknown option is named on standard error.\n"
     "\n"
     "Exit status:\n"
@@ -71,10 +72,12 @@ const char kUsage[] =
     "  TERM      \"dumb\" turns all screen control off\n"
     "  NO_COLOR  set and not empty, the dialogue keeps the terminal's own colours\n";
 
-// --help (or -h) and --version answer and end the run before the screen is touched.
+// --help (or -h, or /? as Windows programs take it) and --version answer and end the run
+// before the screen is touched. /? is taken on every platform: no file name is "?".
 void answer_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
+            std::strcmp(argv[i], "/?") == 0) {
             platform::write_text(kUsage);
             end_run(0);
         }

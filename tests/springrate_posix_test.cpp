@@ -175,7 +175,7 @@ TEST(Program, OnATerminalNamesAnUnknownOptionAndWritesNoControlForHelp) {
                                     kPrompt1);
     }
     // On a terminal, neither writes a control sequence.
-    for (const char* option : {"--help", "-h", "--version"}) {
+    for (const char* option : {"--help", "-h", "/?", "--version"}) {
         TerminalRun run("xterm", option);
         EXPECT_EQ(run.finish(), 0);
         EXPECT_EQ(run.screen().find('\x1b'), std::string::npos) << option;

@@ -97,15 +97,20 @@ TEST(Program, AnswersHelpAndVersionWithoutTouchingTheScreen) {
     EXPECT_EQ(version.out, "springrate " SPRINGRATE_VERSION "\n");
     EXPECT_EQ(version.status, 0);
     PipedRun help = run_piped("", "--help");
-    EXPECT_EQ(help.out.rfind("Usage: springrate [-h | --help | --version]\n", 0), 0u) << help.out;
+    // The command as the platform names it: springrate.exe on Windows.
+    EXPECT_EQ(help.out.rfind("Usage: " SPRINGRATE_COMMAND " [-h | --help | /? | --version]\n", 0),
+              0u)
+        << help.out;
     for (const char* named :
          {"Outside diameter of spring [1.34 in]", "Wire diameter [0.157 in]",
           "Compressed length of spring [1.1 in]", "Exit status:", "TERM", "NO_COLOR"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named;
     EXPECT_EQ(help.status, 0);
-    PipedRun short_help = run_piped("", "-h");
-    EXPECT_EQ(short_help.out, help.out);
-    EXPECT_EQ(short_help.status, 0);
+    for (const char* same : {"-h", "/?"}) {
+        PipedRun short_help = run_piped("", same);
+        EXPECT_EQ(short_help.out, help.out) << same;
+        EXPECT_EQ(short_help.status, 0) << same;
+    }
     // Other arguments are ignored: the run is the usual one. One that begins with "-" is
     // named on standard error first.
     struct Case {
