@@ -1,19 +1,34 @@
 # SPDX-License-Identifier: MIT
 # The zip for Windows users, springrate-<version>-win64.zip, made by CPack (cpack -G ZIP in
 # the build folder, as make windows runs it): the "program" component alone, that is
-# springrate.exe with README.txt, LICENSE.txt and the manual page as text, springrate.txt
-# (CR LF line ends, for Notepad). No development files; `cmake --install` still gives
-# those. Read by cmake/packaging.cmake before it includes CPack.
+# bin/springrate.exe and three texts for Windows, each with CR LF line ends, for Notepad:
+#   README.txt      cmake/windows/README.txt.in: running the program from the zip;
+#   springrate.txt  the manual page as text, in its Windows form (groff -rW1);
+#   LICENSE.txt     the licence, then the notices of the mingw-w64 runtime and winpthreads
+#                   that the static exe holds (cmake/windows/mingw-w64-notices.txt, from
+#                   Debian's copyright file of mingw-w64).
+# No development files and no troff page; `cmake --install` still gives the former.
+# Read by cmake/packaging.cmake before it includes CPack.
 find_program(GROFF groff REQUIRED)
 set(manual_text ${PROJECT_BINARY_DIR}/springrate.txt)
 add_custom_command(OUTPUT ${manual_text}
-  COMMAND ${GROFF} -man -Tascii -P-cbou ${PROJECT_BINARY_DIR}/springrate.1
+  COMMAND ${GROFF} -man -Tascii -P-cbou -rW1 ${PROJECT_BINARY_DIR}/springrate.1
           | sed "s/$/\\r/" > ${manual_text}
   DEPENDS ${PROJECT_BINARY_DIR}/springrate.1 VERBATIM)
 add_custom_target(manual_text ALL DEPENDS ${manual_text})
-install(FILES ${manual_text} DESTINATION . COMPONENT program)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION . RENAME README.txt COMPONENT program)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt COMPONENT program)
+
+set(windows_texts ${PROJECT_BINARY_DIR}/windows)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in ${windows_texts}/README.txt
+  @ONLY NEWLINE_STYLE CRLF)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/windows/mingw-w64-notices.txt notices)
+file(CONFIGURE OUTPUT ${windows_texts}/LICENSE.txt CONTENT "${licence}\n\n${notices}" @ONLY
+  NEWLINE_STYLE CRLF)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/windows/mingw-w64-notices.txt)
+
+install(FILES ${manual_text} ${windows_texts}/README.txt ${windows_texts}/LICENSE.txt
+  DESTINATION . COMPONENT program)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)

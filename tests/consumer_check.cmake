@@ -4,7 +4,8 @@
 # C++17 and in C++20 (whose typed calls check their literal specs while compiling). The
 # example program is built against the install as well.
 # Arguments: BUILD_DIR, CONFIG, SOURCE_DIR, EXAMPLE_DIR, WORK_DIR, and the build's VERSION,
-# BINDIR, LIBDIR, INCLUDEDIR, MANDIR, CXX and CXX_FLAGS; for a cross build also TOOLCHAIN
+# BINDIR, LIBDIR, INCLUDEDIR, USER_DOCS (the texts installed with the program), CXX and
+# CXX_FLAGS; for a cross build also TOOLCHAIN
 # (the toolchain file), EMULATOR (what runs its programs), EXE (the suffix of a program's
 # file) and LINK_FLAGS (the toolchain's, for the direct compile). Output lines are
 # compared with their CR LF taken as LF.
@@ -12,7 +13,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 if(TOOLCHAIN)
   set(toolchain_option -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DCMAKE_FIND_ROOT_PATH=${WORK_DIR}/prefix)
 endif()
-foreach(dir BINDIR LIBDIR INCLUDEDIR MANDIR)
+foreach(dir BINDIR LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${${dir}}")
     message(FATAL_ERROR "CMAKE_INSTALL_${dir} is absolute (${${dir}}): such an install "
       "cannot be put into a prefix of its own, which this test needs")
@@ -36,7 +37,7 @@ endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "installing the build failed:\n${out}")
 endif()
-foreach(installed ${BINDIR}/springrate${EXE} ${MANDIR}/man1/springrate.1 ${INCLUDEDIR}/valueio/valueio.h
+foreach(installed ${BINDIR}/springrate${EXE} ${USER_DOCS} ${INCLUDEDIR}/valueio/valueio.h
                   ${LIBDIR}/pkgconfig/valueio.pc ${LIBDIR}/cmake/valueio/valueioConfig.cmake)
   if(NOT EXISTS ${WORK_DIR}/prefix/${installed})
     message(FATAL_ERROR "the install lacks ${installed}")
