@@ -38,6 +38,13 @@ ends.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvalueio-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# The archive calls into the C++ runtime of the compiler that built it (std::from_chars and
+# std::to_chars for floating types), and the header includes the standard library's
+# headers. The program's dependencies come from dpkg-shlibdeps.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  string(REGEX MATCH "^[0-9]+" gcc_major "${CMAKE_CXX_COMPILER_VERSION}")
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libstdc++-${gcc_major}-dev | libstdc++-dev")
+endif()
 # CPack writes no Multi-Arch field of its own: it follows the Priority line.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_PRIORITY "optional\nMulti-Arch: same")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
