@@ -10,7 +10,8 @@
 namespace valueio::platform {
 namespace {
 
-ResumeHook resume_hook = nullptr;
+const ResumeHooks* resume_hooks = nullptr;
+ReadFailureHook read_failure_hook = nullptr;
 
 }  // namespace
 
@@ -64,27 +65,60 @@ void ConsoleBuffer::flush() {
     used_ = 0;
 }
 
-void set_resume_hook(ResumeHook hook) { resume_hook = hook; }
+void set_resume_hooks(const ResumeHooks* hooks) { resume_hooks = hooks; }
+
+void set_read_failure_hook(ReadFailureHook hook) { read_failure_hook = hook; }
 
 LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
     std::fflush(stdout);
-    read_bytes_unchanged(stdin);
     lock_stream(stdin);
+    previous_mode_ = read_bytes_unchanged(stdin);
+    if (resume_hooks) {
+        resume_hooks->waiting(true);
+        // Stopped and continued since the last read: the prompt may no longer stand on the
+        // cursor's line.
+        if (resume_hooks->resume()) show_prompt_again();
+    }
 }
 
-LineInput::~LineInput() { unlock_stream(stdin); }
+LineInput::~LineInput() {
+    if (resume_hooks) resume_hooks->waiting(false);
+    restore_reading(stdin, previous_mode_);
+    unlock_stream(stdin);
+}
+
+void LineInput::show_prompt_again() {
+    if (!prompt_) return;
+    // Written as any output is, with no signal to interrupt it.
+    resume_hooks->waiting(false);
+    prompt_->write(prompt_->context);
+    std::fflush(stdout);
+    resume_hooks->waiting(true);
+}
+
+// Nothing was consumed by a read that failed, so after a signal or a wait for data the
+// read goes on. A non-blocking standard input with no data yet is waited for: a pipe's
+// flags are its writer's choice.
+bool LineInput::resumed(int error) {
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+        std::clearerr(stdin);
+        if (wait_for_input(stdin)) return true;
+        error = EINTR;
+    }
+    if (error != EINTR) {
+        error_ = error;
+        return false;
+    }
+    std::clearerr(stdin);
+    if (resume_hooks && resume_hooks->resume()) show_prompt_again();
+    return true;
+}
 
 int LineInput::next() {
     for (;;) {
         int c = getc_locked(stdin);
         if (c != EOF) return c;
-        if (!std::ferror(stdin) || errno != EINTR) return kEnd;
-        // Interrupted by a signal: nothing was consumed, so the read goes on.
-        std::clearerr(stdin);
-        if (resume_hook && resume_hook() && prompt_) {
-            prompt_->write(prompt_->context);
-            std::fflush(stdout);
-        }
+        if (!std::ferror(stdin) || !resumed(errno)) return kEnd;
     }
 }
 
@@ -99,14 +133,14 @@ void LineInput::skip_rest_of_line() {
             if (std::memchr(block, '\n', sizeof block)) return;
             continue;
         }
-        if (!std::ferror(stdin) || errno != EINTR) return;
-        std::clearerr(stdin);  // interrupted by a signal: the skipping goes on
+        if (!std::ferror(stdin) || !resumed(errno)) return;
     }
 }
 
 bool LineInput::failed() {
     if (!std::ferror(stdin)) return false;
     std::clearerr(stdin);
+    if (read_failure_hook) read_failure_hook(error_);
     return true;
 }
 

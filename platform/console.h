@@ -57,17 +57,29 @@ struct PromptWriter {
     const void* context;
 };
 
-// Asked after a read was interrupted by a signal; returns true when the pending prompt is
-// to be shown again (the program was stopped and has been continued). Set by the program's
-// terminal layer; without one, an interrupted read is simply resumed.
-using ResumeHook = bool (*)();
-void set_resume_hook(ResumeHook hook);
+// What the program's terminal layer is told about the line input. waiting(true) comes
+// once a read may wait for the user and waiting(false) once it no longer does, so that
+// the terminal layer can let its job-control signals interrupt the wait (and nothing
+// else). resume is asked after a read was interrupted by a signal, and once as a read
+// begins: true when the pending prompt is to be shown again (the program was stopped and
+// has been continued). Without hooks, an interrupted read is simply resumed.
+struct ResumeHooks {
+    void (*waiting)(bool waiting);
+    bool (*resume)();
+};
+void set_resume_hooks(const ResumeHooks* hooks);
+
+// Told the error number of each read of standard input that failed (the end of input is
+// no failure), for a program that reports it; none by default.
+using ReadFailureHook = void (*)(int error);
+void set_read_failure_hook(ReadFailureHook hook);
 
 // Standard input, held under its lock from construction to destruction, read one
 // character at a time for the line assembly. Constructing it writes standard output out
 // first, so that a prompt is visible before the answer is read. A read interrupted by a
 // signal is resumed, with nothing lost; when the resume hook asks for it, prompt (if given)
-// writes the pending prompt again first.
+// writes the pending prompt again first. A non-blocking standard input that has no data
+// yet is waited for, as a blocking one would be.
 class LineInput {
 public:
     static constexpr int kEnd = -1;
@@ -83,7 +95,12 @@ public:
     bool failed();
 
 private:
+    // Whether the read goes on after a failed one: interrupted by a signal, or no data yet.
+    bool resumed(int error);
+    void show_prompt_again();
     const PromptWriter* prompt_;
+    int error_ = 0;          // of the read that failed
+    int previous_mode_ = 0;  // of standard input, given back when the read ends
 };
 
 }  // namespace valueio::platform

@@ -2,6 +2,7 @@
 // ECMA-48 control sequences used (CSI is ESC [), besides the colours and the clearing of
 // platform/colour_sequence.h:
 //   CSI 0 m             all attributes back to the terminal's defaults
+//   CSI J               erase from the cursor to the end of the screen, in the attributes
 //   CR CSI K            to the start of the line, erased to its end (a prompt shown again)
 #include "platform/terminal.h"
 
@@ -20,6 +21,8 @@ namespace valueio::platform {
 namespace {
 
 const char kReset[] = "\x1b[0m";
+// The end of the run: the attributes reset, then the rest of the screen erased in them.
+const char kResetAndErase[] = "\x1b[0m\x1b[J";
 const char kFreshLine[] = "\r\x1b[K";
 
 // Catchable signals whose default action ends the process.
@@ -33,12 +36,22 @@ const int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIG
 // Signals whose default action stops the process.
 const int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// What the handlers read. The colour sequences are complete before colours_on is set.
+// What the handlers read. The colour sequences are complete before colour_length is set;
+// colour_length is 0 again once the run's final reset has begun, so that nothing sets the
+// colours after it.
 char colour_sequences[32];
 volatile sig_atomic_t colour_length = 0;
 volatile sig_atomic_t colours_on = 0;  // the program's colours are in force on the screen
+volatile sig_atomic_t stopped = 0;     // stopped by a stop signal, not yet continued in front
 volatile sig_atomic_t continued = 0;   // continued in the foreground since last asked
+// The flags of the job-control handlers: SA_RESTART, so that a write they interrupt goes
+// on with what is left of it, except while a read waits for an answer, which they
+// interrupt so that the prompt can be shown again.
+volatile sig_atomic_t job_control_flags = SA_RESTART;
+bool painted = false;  // some colour was set: the screen holds cells in it
 bool handlers_installed = false;
+bool stop_handled[sizeof kStopSignals / sizeof kStopSignals[0]] = {};
+bool continue_handled = false;
 
 bool controls_enabled() {
     static const bool enabled = [] {
@@ -72,23 +85,17 @@ void write_all(const char* bytes, std::size_t length) {
 
 bool in_foreground() { return tcgetpgrp(STDOUT_FILENO) == getpgrp(); }
 
-void restore_terminal_colours() {
-    if (!colours_on) return;
-    write_all(kReset, sizeof kReset - 1);
-    colours_on = 0;
-}
-
 extern "C" void reset_and_end(int signal_number) {
     int saved = errno;
-    restore_terminal_colours();
+    if (colours_on) {
+        write_all(kResetAndErase, sizeof kResetAndErase - 1);
+        colours_on = 0;
+    }
     // The handler was reset to the default action on entry, and the signal is blocked
     // while it runs: raised again, it ends the process once the handler returns.
     raise(signal_number);
     errno = saved;
 }
-
-// The terminal's own colours while stopped; the handler is put back once continued.
-extern "C" void reset_and_stop(int signal_number);
 
 void install(int signal_number, void (*handler)(int), int flags) {
     struct sigaction action {};
@@ -100,23 +107,31 @@ void install(int signal_number, void (*handler)(int), int flags) {
     sigaction(signal_number, &action, nullptr);
 }
 
+// The terminal's own colours while stopped. SIGCONT stays blocked from the handler's
+// start to its end: one that comes while the reset is written is dropped by the stop (as
+// the system drops a SIGCONT sent before any stop signal), where its handler would set the
+// colours again before the process stops. The one that continues the process is handled
+// once this handler returns.
 extern "C" void reset_and_stop(int signal_number) {
     int saved = errno;
-    restore_terminal_colours();
+    if (colours_on) {
+        write_all(kReset, sizeof kReset - 1);
+        colours_on = 0;
+    }
+    stopped = 1;
     signal(signal_number, SIG_DFL);
-    sigset_t stop_only, previous;
-    sigemptyset(&stop_only);
-    sigaddset(&stop_only, signal_number);
-    sigaddset(&stop_only, SIGCONT);
-    sigprocmask(SIG_UNBLOCK, &stop_only, &previous);
+    sigset_t this_signal, previous;
+    sigemptyset(&this_signal);
+    sigaddset(&this_signal, signal_number);
+    sigprocmask(SIG_UNBLOCK, &this_signal, &previous);
     raise(signal_number);  // stops here until continued
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    // No SA_RESTART: a read waiting for an answer returns, and shows its prompt again.
-    install(signal_number, reset_and_stop, 0);
+    install(signal_number, reset_and_stop, job_control_flags);
     errno = saved;
 }
 
-// Continued: the colours again, when the program is in the foreground to show them.
+// Continued: the colours again, when the program is in the foreground to show them, and
+// the prompt of a waiting read again when it had been stopped.
 extern "C" void set_colours_again(int) {
     int saved = errno;
     if (in_foreground()) {
@@ -124,19 +139,32 @@ extern "C" void set_colours_again(int) {
             write_all(colour_sequences, static_cast<std::size_t>(colour_length));
             colours_on = 1;
         }
-        continued = 1;
+        if (stopped) {
+            stopped = 0;
+            continued = 1;
+        }
     }
     errno = saved;
 }
 
-// Asked by the line input after a read was interrupted: once continued in the foreground,
-// the pending prompt is shown again from the start of its line.
+// The job-control handlers again with the flags for a wait (true) or for output.
+void waiting_for_input(bool waiting) {
+    job_control_flags = waiting ? 0 : SA_RESTART;
+    for (std::size_t i = 0; i < sizeof kStopSignals / sizeof kStopSignals[0]; ++i)
+        if (stop_handled[i]) install(kStopSignals[i], reset_and_stop, job_control_flags);
+    if (continue_handled) install(SIGCONT, set_colours_again, job_control_flags);
+}
+
+// Asked by the line input: once continued in the foreground after a stop, the pending
+// prompt is shown again from the start of its line.
 bool prepare_prompt_again() {
     if (!continued) return false;
     continued = 0;
     emit(kFreshLine);
     return true;
 }
+
+const ResumeHooks kResumeHooks = {waiting_for_input, prepare_prompt_again};
 
 // Installed with the first control written. A signal ignored by whoever started the
 // program (nohup, a shell without job control) stays ignored.
@@ -150,10 +178,14 @@ void install_handlers() {
     for (int signal_number : kEndingSignals)
         if (!ignored(signal_number))
             install(signal_number, reset_and_end, static_cast<int>(SA_RESETHAND | SA_RESTART));
-    for (int signal_number : kStopSignals)
-        if (!ignored(signal_number)) install(signal_number, reset_and_stop, 0);
-    install(SIGCONT, set_colours_again, 0);
-    set_resume_hook(prepare_prompt_again);
+    for (std::size_t i = 0; i < sizeof kStopSignals / sizeof kStopSignals[0]; ++i)
+        if (!ignored(kStopSignals[i])) {
+            stop_handled[i] = true;
+            install(kStopSignals[i], reset_and_stop, SA_RESTART);
+        }
+    continue_handled = true;
+    install(SIGCONT, set_colours_again, SA_RESTART);
+    set_resume_hooks(&kResumeHooks);
 }
 
 bool begin_control() {
@@ -167,6 +199,10 @@ void set_colour(unsigned colour, ColourLayer layer) {
     char sequence[kColourSequenceRoom];
     std::size_t length = colour_sequence(sequence, colour, layer);
     if (length == 0) return;
+    // In force from here on, so that a continue does not write the colour before it goes out
+    // (a stop first writes the reset, and its continue then the colours kept so far).
+    colours_on = 1;
+    painted = true;
     // Kept for a continued program; a later colour is added after the earlier ones.
     std::size_t used = static_cast<std::size_t>(colour_length);
     if (used + length < sizeof colour_sequences) {
@@ -174,7 +210,6 @@ void set_colour(unsigned colour, ColourLayer layer) {
         colour_length = static_cast<sig_atomic_t>(used + length);
     }
     emit(sequence);
-    colours_on = 1;
 }
 
 }  // namespace
@@ -193,9 +228,11 @@ void clear_screen(std::uint16_t area) {
 }
 
 void reset_attributes() {
-    if (!colours_on) return;
+    colour_length = 0;  // from here on, a continued program sets no colour again
+    if (!painted) return;
+    painted = false;
     std::fflush(stdout);
-    emit(kReset);
+    emit(kResetAndErase);
     std::fflush(stdout);
     colours_on = 0;
 }

@@ -11,7 +11,8 @@
 // program leaves it: a signal that ends the process restores the terminal's own colours
 // and then ends it by the same signal; a stop (Ctrl-Z, or a background read or write)
 // restores them before stopping; on continuing in the foreground the program's colours
-// are set again and a pending prompt of the line input is shown again on its line.
+// are set again and a pending prompt of the line input is shown again on its line. Output
+// that one of these signals interrupts goes on with what is left of it.
 // Signals that were ignored at start stay ignored.
 #ifndef VALUEIO_PLATFORM_TERMINAL_H
 #define VALUEIO_PLATFORM_TERMINAL_H
@@ -27,8 +28,10 @@ void set_background(std::uint32_t colour);
 void set_text_colour(std::uint16_t colour);
 // Area 0 is the whole screen; the cursor goes to the top-left corner.
 void clear_screen(std::uint16_t area);
-// Back to the terminal's default attributes, if a colour was set; what the screen shows
-// stays as it is.
+// The end of the run's colours: if a colour was set, back to the terminal's default
+// attributes, and the screen from the cursor to its end erased in them, so that nothing
+// below the dialogue keeps the program's background. What the dialogue shows stays as it
+// is, and no later signal sets the colours again.
 void reset_attributes();
 
 }  // namespace valueio::platform

@@ -10,12 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "dialogue.h"
 #include "posix_process.h"
@@ -33,12 +35,44 @@ TEST(Program, FailsWhenItsOutputCannotBeWritten) {
     close(err);
 }
 
-// The program on the slave side of a pseudo-terminal of 120 by 40, as its session's
-// controlling terminal.
+// A non-blocking pipe whose writer is slow: each answer is waited for, as on a blocking one.
+TEST(Program, WaitsForTheAnswersOfANonBlockingPipe) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    std::thread writer([&] {
+        for (const char* answer : {"2\n", "0.25\n", "3\n"}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (write(ends[1], answer, std::strlen(answer)) < 0) std::abort();
+        }
+        close(ends[1]);
+    });
+    int out = scratch_file(), err = scratch_file();
+    EXPECT_EQ(run_on(SPRINGRATE_PATH, ends[0], out, err), 0);
+    writer.join();
+    EXPECT_EQ(read_all(out), kAllPrompts + "\nSpring constant = 107.843 lb/in\n");
+    EXPECT_EQ(read_all(err), "");
+    close(ends[0]);
+    close(out);
+    close(err);
+}
+
+// The program on the slave side of a pseudo-terminal of 120 by 40, in a session whose
+// controlling terminal it is. Run as a job, the program is started by a process that
+// stands for its shell: the session's leader, which puts the program in a process group
+// of its own in the terminal's foreground, and reports each of its stops. A stop signal
+// stops only a group that has such a parent in its session.
+struct Launch {
+    const char* path = SPRINGRATE_PATH;
+    const char* argument = nullptr;
+    bool as_job = false;
+};
 
 class TerminalRun {
 public:
-    explicit TerminalRun(const char* term, const char* argument = nullptr) {
+    explicit TerminalRun(const char* term, const char* argument = nullptr)
+        : TerminalRun(term, Launch{SPRINGRATE_PATH, argument, false}) {}
+    TerminalRun(const char* term, const Launch& launch) {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         const char* slave_name = nullptr;
         if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
@@ -56,25 +90,54 @@ public:
         size.ws_row = 40;
         size.ws_col = 120;
         ioctl(master_, TIOCSWINSZ, &size);
+        int reports[2];
+        if (pipe(reports) != 0) std::abort();
         child_ = fork();
         if (child_ == 0) {
+            close(reports[0]);
             setsid();
             int slave = open(slave_name, O_RDWR);  // becomes the controlling terminal
-            dup2(slave, 0);
-            dup2(slave, 1);
-            dup2(slave, 2);
             setenv("TERM", term, 1);
             unsetenv("NO_COLOR");
-            execl(SPRINGRATE_PATH, "springrate", argument, static_cast<char*>(nullptr));
-            _exit(127);
+            pid_t program = launch.as_job ? fork() : 0;
+            if (program == 0) {
+                if (launch.as_job) {
+                    setpgid(0, 0);
+                    signal(SIGTTOU, SIG_IGN);
+                    tcsetpgrp(slave, getpid());
+                    signal(SIGTTOU, SIG_DFL);
+                }
+                close(reports[1]);
+                dup2(slave, 0);
+                dup2(slave, 1);
+                dup2(slave, 2);
+                execl(launch.path, "springrate", launch.argument, static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            setpgid(program, program);
+            if (write(reports[1], &program, sizeof program) < 0) _exit(126);
+            for (;;) {
+                int wait_status = 0;
+                if (waitpid(program, &wait_status, WUNTRACED | WCONTINUED) < 0) _exit(125);
+                if (WIFEXITED(wait_status) || WIFSIGNALED(wait_status))
+                    _exit(status_of(wait_status));
+                if (write(reports[1], WIFSTOPPED(wait_status) ? "S" : "C", 1) < 0) _exit(126);
+            }
         }
+        close(reports[1]);
+        reports_ = reports[0];
+        program_ = child_;
+        if (launch.as_job && read(reports_, &program_, sizeof program_) != sizeof program_)
+            program_ = -1;
     }
     ~TerminalRun() {
         if (child_ > 0) {
+            if (program_ > 0) kill(program_, SIGKILL);
             kill(child_, SIGKILL);
             waitpid(child_, nullptr, 0);
         }
         close(master_);
+        if (reports_ >= 0) close(reports_);
     }
     // Reads until the screen output ends with the text, within a few seconds.
     bool wait_for(const std::string& ending) {
@@ -88,10 +151,36 @@ public:
     void type(const char* keys) {
         if (write(master_, keys, std::strlen(keys)) < 0) std::abort();
     }
+    void send(int signal_number) { kill(program_, signal_number); }
+    // For a job: waits for its shell to report a stop, then reads what came before it.
+    bool wait_for_stop() {
+        while (!stopped_)
+            if (!read_report(10000)) return false;
+        read_while_written();
+        return true;
+    }
+    // For a job: continues it until its shell reports it running, then reads what it
+    // writes. A continue sent while a stop signal is being handled is dropped by the stop.
+    bool continue_for_good() {
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            send(SIGCONT);
+            while (read_report(200)) {}
+            if (!stopped_) break;
+        }
+        read_while_written();
+        return !stopped_;
+    }
+    void read_while_written() {
+        while (read_some(200)) {}
+    }
+    // Reads until the program has closed the terminal.
+    void read_to_end() {
+        while (read_some()) {}
+    }
     // Reads to the end of the output and returns the exit status (128 + signal).
     int finish() {
         if (child_ < 0) return -1;
-        while (read_some()) {}
+        read_to_end();
         int wait_status = 0;
         waitpid(child_, &wait_status, 0);
         child_ = -1;
@@ -105,13 +194,20 @@ public:
     }
 
 private:
+    bool read_report(int timeout_ms) {
+        pollfd p{reports_, POLLIN, 0};
+        char report = 0;
+        if (poll(&p, 1, timeout_ms) <= 0 || read(reports_, &report, 1) != 1) return false;
+        stopped_ = report == 'S';
+        return true;
+    }
     bool ends_with(const std::string& s) const {
         return screen_.size() >= s.size() &&
                screen_.compare(screen_.size() - s.size(), s.size(), s) == 0;
     }
-    bool read_some() {
+    bool read_some(int timeout_ms = 10000) {
         pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, 10000) <= 0) return false;
+        if (poll(&p, 1, timeout_ms) <= 0) return false;
         char chunk[4096];
         ssize_t n = read(master_, chunk, sizeof chunk);
         if (n <= 0) return false;  // EIO once the program has closed the terminal
@@ -119,13 +215,19 @@ private:
         return true;
     }
     int master_ = -1;
+    int reports_ = -1;
     pid_t child_ = -1;
+    pid_t program_ = -1;
+    bool stopped_ = false;
     std::string screen_;
 };
 
 // Background green, foreground bright yellow, clear and home; the terminal keeps its size.
 const std::string kScreenSetup = "\x1b[42m\x1b[93m\x1b[2J\x1b[H";
 const std::string kReset = "\x1b[0m";
+// The end of a run: the attributes reset, and the screen below the cursor erased in them.
+const std::string kResetAndErase = kReset + "\x1b[J";
+const std::string kColours = "\x1b[42m\x1b[93m";
 
 TEST(Program, SetsUpTheScreenAndResetsTheAttributesAtTheEnd) {
     TerminalRun run("xterm");
@@ -139,7 +241,7 @@ TEST(Program, SetsUpTheScreenAndResetsTheAttributesAtTheEnd) {
     EXPECT_EQ(run.finish(), 0);
     EXPECT_EQ(run.screen(), kScreenSetup + "Tolvenbrik's SPRING CONSTANT CALCULATION\r\n\r\n" +
                                 kPrompt1 + "\r\n" + kPrompt2 + "\r\n" + kPrompt3 +
-                                "\r\n\r\nSpring constant = 105.398 lb/in\r\n" + kReset);
+                                "\r\n\r\nSpring constant = 105.398 lb/in\r\n" + kResetAndErase);
     // Neither a resize sequence (CSI 8;rows;cols t) nor a size set on the terminal itself.
     EXPECT_EQ(run.screen().find("\x1b[8;"), std::string::npos);
     EXPECT_EQ(run.size().ws_row, 40);
@@ -152,8 +254,8 @@ TEST(Program, ResetsTheAttributesWhenInterruptedAtAPrompt) {
     run.type("\x03");  // Ctrl-C: the terminal sends SIGINT
     EXPECT_EQ(run.finish(), 128 + SIGINT);
     EXPECT_EQ(run.screen().substr(0, kScreenSetup.size()), kScreenSetup);
-    std::string tail = run.screen().substr(run.screen().size() - kReset.size());
-    EXPECT_EQ(tail, kReset) << run.screen();
+    std::string tail = run.screen().substr(run.screen().size() - kResetAndErase.size());
+    EXPECT_EQ(tail, kResetAndErase) << run.screen();
 }
 
 TEST(Program, WritesNoControlsToADumbTerminal) {
@@ -179,6 +281,110 @@ TEST(Program, OnATerminalNamesAnUnknownOptionAndWritesNoControlForHelp) {
         TerminalRun run("xterm", option);
         EXPECT_EQ(run.finish(), 0);
         EXPECT_EQ(run.screen().find('\x1b'), std::string::npos) << option;
+    }
+}
+
+// The last control sequence (CSI ... letter) in a text, or "" when there is none.
+std::string last_sequence(const std::string& text) {
+    std::size_t start = text.rfind("\x1b[");
+    if (start == std::string::npos) return "";
+    std::size_t end = text.find_first_of("ABCDEFGHJKm", start + 2);
+    return text.substr(start, end == std::string::npos ? end : end - start + 1);
+}
+
+// Output held with Ctrl-S waits in the program's write; a SIGCONT then interrupts that
+// write, which must go on with what is left of it once the output is released.
+TEST(JobControl, OutputHeldAndContinuedLosesNothing) {
+    TerminalRun run("xterm");
+    ASSERT_TRUE(run.wait_for(kPrompt1)) << run.screen();
+    run.type("\x13");    // Ctrl-S: the terminal holds the output
+    run.type("\n\n\n");  // the next prompt's write now waits
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    run.send(SIGCONT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run.type("\x11");  // Ctrl-Q: released
+    EXPECT_EQ(run.finish(), 0) << run.screen();
+    EXPECT_NE(run.screen().find("\r\nSpring constant = 105.398 lb/in\r\n" + kResetAndErase),
+              std::string::npos)
+        << run.screen();
+}
+
+// A SIGCONT after the final reset: nothing sets the colours again.
+TEST(JobControl, NoColourAfterTheFinalReset) {
+    TerminalRun run("xterm", Launch{TERMINAL_PROBE_PATH, "continued-after-reset"});
+    EXPECT_EQ(run.finish(), 0);
+    std::size_t reset = run.screen().find(kResetAndErase);
+    ASSERT_NE(reset, std::string::npos) << run.screen();
+    EXPECT_EQ(run.screen().substr(reset + kResetAndErase.size()), "after\r\n");
+}
+
+// A SIGCONT that comes while the stop handler writes the reset (the output held) stays
+// pending there; the stop must still leave the terminal's own colours in force.
+TEST(JobControl, AContinueDuringTheStopLeavesTheResetLast) {
+    TerminalRun run("xterm", Launch{SPRINGRATE_PATH, nullptr, true});
+    ASSERT_TRUE(run.wait_for(kPrompt1)) << run.screen();
+    run.type("\x13");
+    run.send(SIGTSTP);  // the handler's reset waits for the held output
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    run.send(SIGCONT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run.type("\x11");
+    ASSERT_TRUE(run.wait_for_stop()) << run.screen();
+    EXPECT_EQ(last_sequence(run.screen()), kReset) << run.screen();
+    // Continued: the colours and the question again, then the run as usual.
+    ASSERT_TRUE(run.continue_for_good());
+    EXPECT_TRUE(run.wait_for(kColours + "\r\x1b[K" + kPrompt1)) << run.screen();
+    run.type("\n\n\n");
+    EXPECT_EQ(run.finish(), 0);
+    EXPECT_NE(run.screen().find("Spring constant = 105.398 lb/in\r\n" + kResetAndErase),
+              std::string::npos)
+        << run.screen();
+}
+
+// Storms of job-control signals while the dialogue runs: the status, the result and the
+// colours are as without them.
+TEST(JobControl, StormsOfSignalsChangeNothing) {
+    {
+        // Continues alone do nothing visible: the output is byte for byte the usual one.
+        TerminalRun run("xterm");
+        std::atomic<bool> done{false};
+        std::thread storm([&] {
+            for (int sent = 0; !done; ++sent) {
+                run.send(SIGCONT);
+                if (sent % 64 == 0) std::this_thread::yield();
+            }
+        });
+        for (const std::string& prompt : {kPrompt1, kPrompt2, kPrompt3}) {
+            EXPECT_TRUE(run.wait_for(prompt)) << run.screen();
+            run.type("\n");
+        }
+        run.read_to_end();
+        done = true;
+        storm.join();
+        EXPECT_EQ(run.finish(), 0);
+        EXPECT_EQ(run.screen(), kScreenSetup + "Tolvenbrik's SPRING CONSTANT CALCULATION\r\n\r\n" +
+                                    kPrompt1 + "\r\n" + kPrompt2 + "\r\n" + kPrompt3 +
+                                    "\r\n\r\nSpring constant = 105.398 lb/in\r\n" + kResetAndErase);
+    }
+    {
+        // Stops and continues while a question waits; at the end one continue for good.
+        TerminalRun run("xterm", Launch{SPRINGRATE_PATH, nullptr, true});
+        ASSERT_TRUE(run.wait_for(kPrompt1)) << run.screen();
+        for (int pair = 0; pair < 400; ++pair) {
+            run.send(SIGTSTP);
+            run.send(SIGCONT);
+        }
+        ASSERT_TRUE(run.continue_for_good()) << run.screen();
+        // The question on its line, in the dialogue's colours.
+        const std::string& screen = run.screen();
+        ASSERT_GE(screen.size(), kPrompt1.size());
+        EXPECT_EQ(screen.substr(screen.size() - kPrompt1.size()), kPrompt1);
+        EXPECT_GT(screen.rfind(kColours), screen.rfind(kReset)) << screen;
+        run.type("\n\n\n");
+        EXPECT_EQ(run.finish(), 0);
+        const std::string result = "\r\nSpring constant = 105.398 lb/in\r\n" + kResetAndErase;
+        ASSERT_GT(run.screen().size(), result.size());
+        EXPECT_EQ(run.screen().substr(run.screen().size() - result.size()), result);
     }
 }
 

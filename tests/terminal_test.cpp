@@ -332,6 +332,24 @@ TEST_F(Terminal, CtrlBackslashLeavesTheShellInItsOwnColours) {
     expect_default_colours(s, echoed);
 }
 
+// The cells that the clear made green and the dialogue did not reach are the terminal's
+// again after the run: a tab, which moves over cells without writing them, shows them.
+TEST_F(Terminal, AfterTheRunTheCellsBelowAreInTheTerminalsColours) {
+    TerminalSession t(TerminalSession::kShell);
+    ASSERT_NE(t.wait_for_start("$"), std::string::npos) << describe(t.last());
+    t.typed(std::string("'") + SPRINGRATE_PATH + "'");
+    t.keys("Enter");
+    answer(t, {"", "", ""});
+    ASSERT_TRUE(t.wait_for_row(6, "Spring constant = 105.398 lb/in")) << describe(t.last());
+    t.typed("printf 'x\\ty\\n'");
+    t.keys("Enter");
+    std::size_t row = t.wait_for_start("x       y", 7);
+    ASSERT_NE(row, std::string::npos) << describe(t.last());
+    const Screen& s = t.last();
+    EXPECT_TRUE(row_in_dialogue_colours(s, 6));
+    for (std::size_t r = 7; r <= row; ++r) expect_default_colours(s, r);
+}
+
 TEST_F(Terminal, StoppedAndContinuedTheDialogueGoesOnWhereItStood) {
     TerminalSession t(TerminalSession::kShell);
     ASSERT_NE(t.wait_for_start("$"), std::string::npos) << describe(t.last());

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The terminal layer driven to a point that the program reaches only by chance, for the
+// tests that run it on a pseudo-terminal. The argument names the scenario:
+//   continued-after-reset   the colours set, the final reset, then a SIGCONT
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/terminal.h"
+
+namespace platform = valueio::platform;
+
+int main(int argc, char** argv) {
+    if (argc != 2 || std::strcmp(argv[1], "continued-after-reset") != 0) return 2;
+    platform::set_background(2);
+    platform::set_text_colour(14);
+    platform::clear_screen(0);
+    std::fputs("dialogue\n", stdout);
+    platform::reset_attributes();
+    raise(SIGCONT);
+    std::fputs("after\n", stdout);
+    return 0;
+}
