@@ -8,6 +8,7 @@
 #include "app/formula.h"
 #include "app/setscreen.h"
 #include "platform/console.h"
+#include "platform/input_failure.h"
 #include "platform/terminal.h"
 #include "platform/textformat.h"
 #include "valueio/valueio.h"
@@ -21,6 +22,12 @@ namespace {
     // Output that could not be written is no completed run.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         platform::write_error_line("springrate: cannot write standard output");
+        status = 1;
+    }
+    // Answers that could not be read were taken as empty: the defaults gave the result,
+    // which is no run on the user's answers.
+    if (const char* reason = platform::input_failure()) {
+        platform::write_error_line({"springrate: cannot read standard input: ", reason});
         status = 1;
     }
     std::exit(status);
@@ -64,7 +71,8 @@ const char kUsage[] =
     "\n"
     "Exit status:\n"
     "  0  the spring constant was printed\n"
-    "  1  the formula has no value for the answers, or standard output could not be written\n"
+    "  1  the formula has no value for the answers, or standard input could not be read\n"
+    "     (the defaults then give the result), or standard output could not be written\n"
     "  ended by Ctrl-C or a signal: 130 for Ctrl-C in a POSIX shell (128 plus the signal),\n"
     "     0xC000013A on Windows\n"
     "\n"
@@ -103,6 +111,7 @@ void name_unknown_options(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     answer_options(argc, argv);
+    platform::record_input_failures();
     setscreen();
     name_unknown_options(argc, argv);
     platform::write_line("Tolvenbrik's SPRING CONSTANT CALCULATION\n");

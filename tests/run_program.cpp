@@ -17,7 +17,8 @@ int status_of(int wait_status) {
 int run_on(const char* path, int in, int out, int err, const char* argument) {
     pid_t child = fork();
     if (child == 0) {
-        dup2(in, 0);
+        if (in < 0) close(0);
+        else dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
         execl(path, "springrate", argument, static_cast<char*>(nullptr));

@@ -35,6 +35,30 @@ TEST(Program, FailsWhenItsOutputCannotBeWritten) {
     close(err);
 }
 
+// Input that cannot be read gives the defaults' result, then the reason and status 1.
+TEST(Program, FailsWhenItsInputCannotBeRead) {
+    struct Case {
+        const char* what;
+        int in;  // negative: standard input closed
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"closed",  -1,        "Bad file descriptor"},
+        { "a directory", open("/", O_RDONLY),      "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        int out = scratch_file(), err = scratch_file();
+        EXPECT_EQ(run_on(SPRINGRATE_PATH, c.in, out, err), 1) << c.what;
+        EXPECT_EQ(read_all(out), kAllPrompts + "\nSpring constant = 105.398 lb/in\n") << c.what;
+        EXPECT_EQ(read_all(err),
+                  std::string("springrate: cannot read standard input: ") + c.reason + "\n")
+            << c.what;
+        if (c.in >= 0) close(c.in);
+        close(out);
+        close(err);
+    }
+}
+
 // A non-blocking pipe whose writer is slow: each answer is waited for, as on a blocking one.
 TEST(Program, WaitsForTheAnswersOfANonBlockingPipe) {
     int ends[2];
