@@ -89,6 +89,14 @@ TEST(Extended, OperationsRoundAsTheX87) {
         {"a quotient of doubles",    Divide,   springrate::extend(27.94),
                                                springrate::extend(3.9878),
                                                x(0xe0342da7f2f498b9, -61)},
+        // Quotients of doubles within 2^-117 of a midpoint of 64-bit values, above it and
+        // below: rounded first to 113 bits they would be ties, and go to even, here wrongly.
+        {"just above a midpoint",    Divide,   springrate::extend(0x1.11808227608f4p0),
+                                               springrate::extend(0x1.571ce706bd42bp0),
+                                               x(0xcc1006277642dabf, -64)},
+        {"just below a midpoint",    Divide,   springrate::extend(0x1.529114b7a0ba5p0),
+                                               springrate::extend(0x1.a2850293b7813p0),
+                                               x(0xcf182df9e8d9890d, -64)},
         {"0 / -5: a negative zero",  Divide,   x(0, 0), neg(springrate::extend(5)),
                                                neg(x(0, 0))},
         {"beyond the double range",  Divide,   springrate::extend(DBL_MAX),
