@@ -9,7 +9,8 @@
 // attributes are saved and a control handler is installed: Ctrl-C, Ctrl-Break and the
 // closing of the window put the saved attributes back and end the process with
 // STATUS_CONTROL_C_EXIT, as the default handling would (Wine's ends with 0). A process
-// started with Ctrl-C ignored keeps ignoring it.
+// started with Ctrl-C ignored keeps ignoring it. A crash puts them back too, through the
+// filter of unhandled exceptions, and then goes on as a crash.
 #include "platform/terminal.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -43,8 +44,31 @@ bool colours_enabled() {
     return enabled;
 }
 
+// The end of the run's colours: the saved attributes in force again, and in the rest of the
+// cursor's line and the window's rows below it, so that no cell that the clear coloured
+// and the dialogue did not reach keeps the program's background. Done once.
 void restore_console() {
-    if (InterlockedExchange(&colours_on, 0)) SetConsoleTextAttribute(console, saved_attributes);
+    if (!InterlockedExchange(&colours_on, 0)) return;
+    SetConsoleTextAttribute(console, saved_attributes);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(console, &info) ||
+        info.srWindow.Bottom < info.dwCursorPosition.Y)
+        return;
+    DWORD width = static_cast<DWORD>(info.dwSize.X);
+    DWORD rows_below = static_cast<DWORD>(info.srWindow.Bottom - info.dwCursorPosition.Y);
+    DWORD cells = width - static_cast<DWORD>(info.dwCursorPosition.X) + rows_below * width;
+    DWORD written = 0;
+    FillConsoleOutputAttribute(console, saved_attributes, cells, info.dwCursorPosition, &written);
+}
+
+// A crash (an access violation, say) on the way through the filter that the system calls
+// for an exception nothing handles: the console's attributes back, then the usual
+// reporting of the crash goes on.
+LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
+
+LONG WINAPI restore_on_crash(EXCEPTION_POINTERS* exception) {
+    restore_console();
+    return previous_filter ? previous_filter(exception) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 // Runs on a thread of its own. The thread that writes the dialogue is stopped first, so
@@ -78,6 +102,7 @@ bool begin_control() {
         DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread,
                         THREAD_SUSPEND_RESUME, FALSE, 0);
         SetConsoleCtrlHandler(end_on_control, TRUE);
+        previous_filter = SetUnhandledExceptionFilter(restore_on_crash);
         return true;
     }();
     // What standard output holds goes to the console before the console is changed.

@@ -3,9 +3,10 @@
 // (under Wine, in a tmux pane), the screen read back through CONOUT$, the answers typed
 // into CONIN$. Checks the attribute 0x2E and the cursor at the first prompt, the dialogue
 // on the screen, the exit status and the console's own attributes after the end, and the
-// same after Ctrl-C. Writes nothing to the console it shares with the program: the report
-// goes to the file named second, and the exit status is 0 when every check held.
-//   console_check springrate.exe report.txt
+// same after Ctrl-C, and after a crash of a program that sets the console up as springrate
+// does. Writes nothing to the console it shares with the program: the report goes to the
+// file named second, and the exit status is 0 when every check held.
+//   console_check springrate.exe report.txt crash_probe.exe
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -24,6 +25,7 @@ const std::string kPrompts[] = {"Outside diameter of spring [1.34 in] ? ",
 constexpr WORD kDialogue = 0x2E;
 constexpr WORD kOriginal = 0x07;  // set before each run, so that it is known
 constexpr DWORD kControlCExit = 0xC000013A;
+constexpr DWORD kAccessViolation = 0xC0000005;
 
 HANDLE out, in;
 std::FILE* report;
@@ -145,6 +147,19 @@ void answered_run(const char* program) {
           screen());
     check(attribute(6, 0) == kDialogue, "the result in 0x2E");
     check(info().wAttributes == kOriginal, "the console's attributes back after the end");
+    check(attribute(7, 0) == kOriginal && attribute(7, 79) == kOriginal &&
+              attribute(24, 79) == kOriginal,
+          "the cells below the dialogue in the console's attributes after the end");
+}
+
+// The console's attributes, in force and in the cells from the cursor down, after a run
+// that ended some way other than its own end.
+void expect_attributes_back(const std::string& after) {
+    check(info().wAttributes == kOriginal, "the console's attributes back after " + after);
+    COORD cursor = info().dwCursorPosition;
+    int cursor_row = cursor.Y - info().srWindow.Top;
+    check(attribute(cursor_row, 79) == kOriginal && attribute(24, 0) == kOriginal,
+          "the cells below the cursor in the console's attributes after " + after);
 }
 
 BOOL WINAPI survive(DWORD) { return TRUE; }
@@ -159,14 +174,27 @@ void interrupted_run(const char* program, DWORD event, const std::string& name) 
     std::snprintf(hex, sizeof hex, "%lX", static_cast<unsigned long>(status));
     check(status == kControlCExit, "exit status C000013A after " + name,
           std::string("it was ") + hex + "\n");
-    check(info().wAttributes == kOriginal, "the console's attributes back after " + name);
+    expect_attributes_back(name);
+    check(attribute(2, 0) == kDialogue, "the prompt still in 0x2E after " + name);
     check(row(3).empty(), "nothing written after " + name, screen());
+}
+
+void crashed_run(const char* probe) {
+    PROCESS_INFORMATION process = start(probe);
+    DWORD status = finish(process);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%lX", static_cast<unsigned long>(status));
+    check(status == kAccessViolation, "exit status C0000005 after a crash",
+          std::string("it was ") + hex + "\n");
+    check(row(0) == "about to crash" && attribute(0, 0) == kDialogue,
+          "the crashing program's line in 0x2E", screen());
+    expect_attributes_back("a crash");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 4) return 2;
     report = std::fopen(argv[2], "w");
     if (!report) return 2;
     out = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -181,6 +209,7 @@ int main(int argc, char** argv) {
         // Only Ctrl-C: Wine 8 delivers no CTRL_BREAK_EVENT that GenerateConsoleCtrlEvent
         // sends, and a program's handler sees both alike.
         interrupted_run(argv[1], CTRL_C_EVENT, "Ctrl-C");
+        crashed_run(argv[3]);
     }
     std::fprintf(report, "%d failed\n", failures);
     std::fclose(report);

@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Runs the console check (console_check_win.cpp) under Wine in a detached tmux session of
 # 80 by 25, whose pane gives Wine a console; prints its report and ends with its status.
-#   console_win_test.sh EMULATOR CHECK_EXE PROGRAM_EXE WORK_DIR
+#   console_win_test.sh EMULATOR CHECK_EXE PROGRAM_EXE CRASH_PROBE_EXE WORK_DIR
 # A tmux server of its own (-L), with no user configuration, ended when the check is done.
 set -u
-emulator=$1 check=$2 program=$3 work=$4
+emulator=$1 check=$2 program=$3 probe=$4 work=$5
 if ! command -v tmux >/dev/null; then
   echo "tmux is not installed (Debian: apt-get install tmux)"
   exit 1
@@ -14,7 +14,7 @@ mkdir -p "$work"
 rm -f "$work/report.txt" "$work/status"
 socket="springrate-console-$$"
 tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -s check \
-  "'$emulator' '$check' '$program' '$(winepath -w "$work/report.txt" 2>/dev/null)'; echo \$? > '$work/status'"
+  "'$emulator' '$check' '$program' '$(winepath -w "$work/report.txt" 2>/dev/null)' '$probe'; echo \$? > '$work/status'"
 i=0
 while [ ! -s "$work/status" ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
 screen=$(tmux -L "$socket" capture-pane -p -t check 2>/dev/null)
