@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/textformat.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "platform/floatchars.h"
 
 namespace valueio::platform {
 namespace {
@@ -68,11 +69,11 @@ constexpr std::size_t kFloatRoom = 1 + detail::kLargestIntegerDigits + 1 + detai
 // Renders a non-negative finite value in exponent form with exactly three exponent digits.
 // Returns the length; the decimal exponent goes to *exponent.
 std::size_t put_scientific(char* out, double a, int precision, int* exponent) {
-    auto r = std::to_chars(out, out + kFloatRoom, a, std::chars_format::scientific, precision);
-    char* e = static_cast<char*>(std::memchr(out, 'e', static_cast<std::size_t>(r.ptr - out)));
+    const char* end = out + scientific_chars(out, kFloatRoom, a, precision);
+    char* e = static_cast<char*>(std::memchr(out, 'e', static_cast<std::size_t>(end - out)));
     bool negative = e[1] == '-';
     int value = 0;
-    for (const char* d = e + 2; d < r.ptr; ++d) value = value * 10 + (*d - '0');
+    for (const char* d = e + 2; d < end; ++d) value = value * 10 + (*d - '0');
     e[1] = negative ? '-' : '+';
     e[2] = static_cast<char>('0' + value / 100);
     e[3] = static_cast<char>('0' + value / 10 % 10);
@@ -82,8 +83,7 @@ std::size_t put_scientific(char* out, double a, int precision, int* exponent) {
 }
 
 std::size_t put_fixed(char* out, double a, int precision) {
-    auto r = std::to_chars(out, out + kFloatRoom, a, std::chars_format::fixed, precision);
-    return static_cast<std::size_t>(r.ptr - out);
+    return fixed_chars(out, kFloatRoom, a, precision);
 }
 
 // Drops trailing zeros of the fraction and a bare point; the exponent, if any, moves left.

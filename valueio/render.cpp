@@ -3,11 +3,11 @@
 // engineering notation and digit grouping steps.
 #include "valueio/render.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/floatchars.h"
 #include "platform/fpenv.h"
 #include "valueio/decimals.h"
 #include "valueio/digits.h"
@@ -92,10 +92,9 @@ bool refuse(platform::TextSink& out) {
     return false;
 }
 
-// A finite value in fixed notation with a count of decimals, by to_chars, with commas.
+// A finite value in fixed notation with a count of decimals, with commas.
 std::size_t fixed_by_conversion(char* text, std::size_t text_room, double real, int count) {
-    std::size_t n = static_cast<std::size_t>(
-        std::to_chars(text, text + text_room, real, std::chars_format::fixed, count).ptr - text);
+    std::size_t n = platform::fixed_chars(text, text_room, real, count);
     return group_digits(text, n, text_room, {0, n});
 }
 
@@ -113,16 +112,14 @@ std::size_t simple_fixed(char* text, std::size_t text_room, const char* spec,
     int precision = c.precision < 0 ? 6 : c.precision;
     const char* rest = spec + shape.end;
     // The digits at the precision, exactly rounded in integer arithmetic where they fit 64
-    // bits, as the formatter rounds them; by to_chars beyond. The padding counts the
-    // digits alone; the commas then lengthen the text.
+    // bits, as the formatter rounds them; by the correctly rounded digits beyond. The padding
+    // counts the digits alone; the commas then lengthen the text.
     std::uint64_t rounded = 0;
     std::size_t length = 0;
     if (rounded_digits(std::fabs(real), precision, rounded)) {
         length = write_fixed(text, std::signbit(real), rounded, precision, true, width);
     } else {
-        std::size_t n = static_cast<std::size_t>(
-            std::to_chars(text, text + text_room, real, std::chars_format::fixed, precision).ptr -
-            text);
+        std::size_t n = platform::fixed_chars(text, text_room, real, precision);
         std::size_t pad =
             static_cast<std::size_t>(width) > n ? static_cast<std::size_t>(width) - n : 0;
         std::memmove(text + pad, text, n);
