@@ -16,6 +16,7 @@
 
 #include "platform/colour_sequence.h"
 #include "platform/console.h"
+#include "platform/stdout_terminal.h"
 
 namespace valueio::platform {
 namespace {
@@ -56,7 +57,7 @@ bool continue_handled = false;
 bool controls_enabled() {
     static const bool enabled = [] {
         const char* term = std::getenv("TERM");
-        return isatty(STDOUT_FILENO) == 1 && !(term && std::strcmp(term, "dumb") == 0);
+        return stdout_is_terminal() && !(term && std::strcmp(term, "dumb") == 0);
     }();
     return enabled;
 }
