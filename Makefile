@@ -13,12 +13,14 @@ FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench
 DEB_DIR ?= build-deb
 WINDOWS_DIR ?= build-windows
+WASM_DIR ?= build-wasm
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := vpr vin roundtrip
-# The Windows files (*_win.cpp) are not in the Linux build, whose compile commands tidy uses.
-SOURCES := $(filter-out %_win.cpp,$(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp))
+# The files of other platforms (*_win.cpp, *_node.cpp, and the stand-in *_snprintf.cpp) are
+# not in the Linux build, whose compile commands tidy uses.
+SOURCES := $(filter-out %_win.cpp %_node.cpp %_snprintf.cpp,$(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp))
 DEPS := scripts/deps.sh
 # Configures quietly (errors still show), then builds with its progress on standard error.
 # $(3), when given, names the targets to build.
@@ -27,7 +29,7 @@ configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
 
 .PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx \
   test-double-only windows \
-  test-windows fuzz tidy bench clean
+  test-windows test-wasm fuzz tidy bench clean
 
 all: build
 
@@ -140,6 +142,17 @@ test-windows:
 	  $(CMAKE) --build $(WINDOWS_DIR) -j8 >&2 && \
 	  ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j4
 
+# The whole suite cross-built with a toolchain file ($(2)) into $(1), GoogleTest built from
+# Debian's sources with the same compiler, and run by ctest under the toolchain's emulator.
+cross_test = $(call configure_and_build,$(1),--toolchain $(2) -DCMAKE_BUILD_TYPE=Release \
+  -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest $(CMAKE_ARGS)) && \
+  ctest --test-dir $(1) --output-on-failure -j4
+
+# WebAssembly with Debian's emscripten, run under node: $(WASM_DIR)/springrate.js.
+test-wasm:
+	@$(DEPS) wasm
+	@$(call cross_test,$(WASM_DIR),cmake/emscripten-node.cmake)
+
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS into a
 # scratch corpus in the build folder; the committed corpus is only read.
 fuzz:
@@ -173,4 +186,5 @@ tidy:
 	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES) 2>&1 | { grep -Ev '^[0-9]+ warnings? generated\.$$' || true; }
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(DOUBLE_ONLY_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(DOUBLE_ONLY_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR) \
+	  $(WASM_DIR)

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Makes sure that what a make target needs is on this machine (Debian 12).
 #   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx double-only deb
-#                                       deb-check windows
+#                                       deb-check windows wasm
 # Whatever is missing is installed with apt-get when running as root, or through sudo -n
 # where that works; otherwise the one apt-get line that would install it is printed and the
 # status is 1. The tests also need a locale with a decimal comma, generated when there is
@@ -24,7 +24,8 @@ packages_for() {
     libcxx)   echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
     double-only) echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
     windows)  echo cmake make g++-mingw-w64-x86-64-posix wine wine64 googletest groff-base tmux pkgconf ;;
-    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx double-only deb deb-check windows)" >&2; exit 2 ;;
+    wasm)     echo cmake make emscripten nodejs googletest pkgconf ;;
+    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx double-only deb deb-check windows wasm)" >&2; exit 2 ;;
   esac
 }
 

@@ -15,14 +15,15 @@
 // are kept for the next capture, emptied, since a test may capture many thousand times.
 // The file is in binary mode: what is captured is the bytes written, also on Windows.
 // A capture made while another is active takes its text from the same file, and cuts it
-// off again, which costs no redirection.
+// off again, which costs no redirection. What was written ends where the file ends (its
+// descriptors need not share an offset, as emscripten's do not).
 class StdoutCapture {
 public:
     StdoutCapture() {
         std::fflush(stdout);
         if (active() >= 0) {
             file_ = active();
-            start_ = lseek(file_, 0, SEEK_CUR);
+            start_ = static_cast<long>(lseek(file_, 0, SEEK_END));
             return;
         }
         if (spare().empty()) spare().push_back(scratch_file());
@@ -44,7 +45,7 @@ public:
     std::string text() {
         if (start_ >= 0) std::fflush(stdout);
         else restore();
-        long end = lseek(file_, 0, SEEK_CUR);
+        long end = static_cast<long>(lseek(file_, 0, SEEK_END));
         long from = start_ >= 0 ? start_ : 0;
         std::string out(static_cast<std::size_t>(end > from ? end - from : 0), '\0');
         lseek(file_, from, SEEK_SET);

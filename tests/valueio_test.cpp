@@ -644,8 +644,17 @@ TEST(PromptedInput, RefusesWhatRenderingRefuses) {
     }
 }
 
+#ifdef FE_OVERFLOW
+constexpr int kOverflow = FE_OVERFLOW;
+#else
+constexpr int kOverflow = 0;  // WebAssembly has no exception flags
+#endif
+
 // The caller's rounding mode, exception flags and traps do not reach the module's texts.
 TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
+    if (kOverflow == 0 || std::fesetround(FE_UPWARD) != 0)
+        GTEST_SKIP() << "no rounding mode but to nearest and no exception flags (WebAssembly)";
+    std::fesetround(FE_TONEAREST);
     struct Case {
         Value value;
         const char* spec;
@@ -676,9 +685,13 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
         std::feclearexcept(FE_ALL_EXCEPT);
         printed("", c.value, c.spec);
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << c.spec;
-        std::feraiseexcept(FE_OVERFLOW);
+        // Whether raising overflow raises inexact too is the C library's choice (glibc does
+        // on ARM): what it raised is what must stay raised.
+        std::feraiseexcept(kOverflow);
+        int raised = std::fetestexcept(FE_ALL_EXCEPT);
+        ASSERT_NE(raised & kOverflow, 0);
         printed("", c.value, c.spec);
-        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_OVERFLOW) << c.spec;
+        EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), raised) << c.spec;
         std::feclearexcept(FE_ALL_EXCEPT);
     }
     auto r = ask<double>("D", "lf", 1, "", "0.1\n");
@@ -690,6 +703,9 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
 
 // Each call's output goes to the stream in one piece: two threads never split a line.
 TEST(Concurrency, LinesOfTwoThreadsDoNotMix) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "no threads: WebAssembly built without pthreads";
+#endif
     constexpr int kLines = 20000;
     StdoutCapture capture;
     auto writer = [](const char* label) {
@@ -723,6 +739,12 @@ TEST(Locale, ADecimalCommaLocaleChangesNothing) {
         }
     if (!found)
         LACKING("no locale with a decimal comma is installed (make test generates de_DE.UTF-8)");
+    // musl (WebAssembly's C library) takes any locale name, and its point is always ".".
+    if (std::strcmp(std::localeconv()->decimal_point, ",") != 0) {
+        std::setlocale(LC_ALL, "C");
+        GTEST_SKIP() << "the C library has no locale with a decimal comma; " << found
+                     << " writes a point";
+    }
     ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(printed("", dbl(1.34), "lf"), "1.34");
     EXPECT_EQ(printed("", dbl(123456.789), "%.2lf"), "123,456.79");
