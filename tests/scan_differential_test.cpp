@@ -80,6 +80,32 @@ TEST(ScanDifferential, TrickyTexts) {
     for (const char* text : texts) expect_all_conversions(text);
 }
 
+// Texts far longer than any answer: exponents that must be counted beyond what any
+// exponent of the range needs, since the digits move the point as far, and numbers too
+// long to be handed to the C library as they stand.
+TEST(ScanDifferential, LongTexts) {
+    const std::string zeros(100001, '0');
+    // clang-format off
+    const std::string texts[] = {
+        "1" + zeros + "e-1000000",           // 10^100001 times 10^-1000000: 0
+        "1" + zeros + "e-100002",            // 0.1
+        "-1" + zeros + "e-100310",           // a subnormal
+        "0." + zeros + "1e100000",           // 10^-100002 times 10^100000
+        "0." + zeros + "1e1000000000000000000000",
+        "1" + zeros,                          // an infinity
+        "1." + std::string(396, '7'),         // 398 characters
+        "0." + std::string(500, '0') + "1",   // below the range
+        // The tie between two doubles, and a non-zero digit far after it: rounds up.
+        "9007199254740993." + std::string(1000, '0') + "1",
+        "9007199254740993." + std::string(1000, '0'),
+        "0x1" + std::string(500, '0') + "p-2000",  // 16^500 times 2^-2000: 1
+        "0x." + std::string(600, '0') + "8p2400",
+        "0x1" + std::string(300, '0') + "p+",
+    };
+    // clang-format on
+    for (const std::string& text : texts) expect_all_conversions(text);
+}
+
 // Random texts from the characters that matter to numbers, short enough to hit the words
 // and the hexadecimal forms often.
 TEST(ScanDifferential, RandomTexts) {
