@@ -14,13 +14,14 @@ BENCH_DIR ?= build-bench
 DEB_DIR ?= build-deb
 WINDOWS_DIR ?= build-windows
 WASM_DIR ?= build-wasm
+WEB_DIR ?= build-web
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := vpr vin roundtrip
-# The files of other platforms (*_win.cpp, *_node.cpp, and the stand-in *_snprintf.cpp) are
-# not in the Linux build, whose compile commands tidy uses.
-SOURCES := $(filter-out %_win.cpp %_node.cpp %_snprintf.cpp,$(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp))
+# The files of other platforms (*_win.cpp, *_node.cpp, *_web.cpp, and the stand-in
+# *_snprintf.cpp) are not in the Linux build, whose compile commands tidy uses.
+SOURCES := $(filter-out %_win.cpp %_node.cpp %_web.cpp %_snprintf.cpp,$(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp))
 DEPS := scripts/deps.sh
 # Configures quietly (errors still show), then builds with its progress on standard error.
 # $(3), when given, names the targets to build.
@@ -29,7 +30,7 @@ configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
 
 .PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx \
   test-double-only windows \
-  test-windows test-wasm fuzz tidy bench clean
+  test-windows test-wasm web test-web fuzz tidy bench clean
 
 all: build
 
@@ -153,6 +154,20 @@ test-wasm:
 	@$(DEPS) wasm
 	@$(call cross_test,$(WASM_DIR),cmake/emscripten-node.cmake)
 
+# The web page: $(WEB_DIR)/site/, a static site to serve or to open from disk, and the same
+# site packed as $(WEB_DIR)/springrate-<version>-web.zip. The terminal, xterm.js, comes
+# from npm (web/package-lock.json), installed by the dependency step.
+web:
+	@$(DEPS) web
+	@$(call configure_and_build,$(WEB_DIR),--toolchain cmake/emscripten-web.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_ARGS),site)
+	@ls -d $(WEB_DIR)/site $(WEB_DIR)/springrate-*-web.zip
+
+# The page in Debian's headless Chromium, served from 127.0.0.1 and opened from the zip.
+test-web: web
+	@$(DEPS) test-web
+	node tests/web_page_test.mjs $(WEB_DIR)
+
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS into a
 # scratch corpus in the build folder; the committed corpus is only read.
 fuzz:
@@ -187,4 +202,4 @@ tidy:
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(DOUBLE_ONLY_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR) \
-	  $(WASM_DIR)
+	  $(WASM_DIR) $(WEB_DIR)

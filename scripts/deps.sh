@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Makes sure that what a make target needs is on this machine (Debian 12).
 #   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx double-only deb
-#                                       deb-check windows wasm
+#                                       deb-check windows wasm web test-web
 # Whatever is missing is installed with apt-get when running as root, or through sudo -n
 # where that works; otherwise the one apt-get line that would install it is printed and the
-# status is 1. The tests also need a locale with a decimal comma, generated when there is
+# status is 1. The web page's npm packages are installed with npm ci (no root needed). The tests also need a locale with a decimal comma, generated when there is
 # none. Everything this script says goes to standard error; when nothing is missing it says
 # nothing.
 set -euo pipefail
@@ -25,7 +25,9 @@ packages_for() {
     double-only) echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
     windows)  echo cmake make g++-mingw-w64-x86-64-posix wine wine64 googletest groff-base tmux pkgconf ;;
     wasm)     echo cmake make emscripten nodejs googletest pkgconf ;;
-    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx double-only deb deb-check windows wasm)" >&2; exit 2 ;;
+    web)      echo cmake make emscripten nodejs ;;
+    test-web) echo cmake make emscripten nodejs chromium ;;
+    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx double-only deb deb-check windows wasm web test-web)" >&2; exit 2 ;;
   esac
 }
 
@@ -40,17 +42,38 @@ if ! command -v dpkg-query >/dev/null; then
   exit 0
 fi
 
+# The web page's npm packages, pinned in web/package-lock.json: installed with npm ci when
+# web/node_modules lacks them or holds those of another lock file. No step downloads a
+# browser (PUPPETEER_SKIP_DOWNLOAD): the tests use Debian's chromium.
+web_folder="$(cd "$(dirname "$0")/../web" && pwd)"
+npm_stamp="$web_folder/node_modules/.springrate-package-lock.json"
+install_npm_packages() {
+  cmp -s "$web_folder/package-lock.json" "$npm_stamp" && return 0
+  if ! command -v npm >/dev/null; then
+    echo "deps.sh: npm is missing; it comes with the nodejs package" >&2
+    exit 1
+  fi
+  echo "deps.sh: installing the npm packages of web/package-lock.json (npm ci)" >&2
+  (cd "$web_folder" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >&2)
+  cp "$web_folder/package-lock.json" "$npm_stamp"
+}
+
 missing=()
 wants_locale=false
+wants_npm=false
 for target in "$@"; do
   for package in $(packages_for "$target"); do
     installed "$package" || [[ " ${missing[*]-} " == *" $package "* ]] || missing+=("$package")
   done
   case "$target" in test | sanitize | libcxx | double-only) wants_locale=true ;; esac
+  case "$target" in web | test-web) wants_npm=true ;; esac
 done
 needs_locale=false
 if $wants_locale && ! has_decimal_comma_locale; then needs_locale=true; fi
-[ ${#missing[@]} -eq 0 ] && ! $needs_locale && exit 0
+if [ ${#missing[@]} -eq 0 ] && ! $needs_locale; then
+  if $wants_npm; then install_npm_packages; fi
+  exit 0
+fi
 
 # A package build (dpkg-buildpackage, debhelper) installs nothing: its build dependencies
 # are the packager's to declare. It is told what is missing, as anyone else is.
@@ -91,3 +114,4 @@ if $needs_locale; then
     echo "$locale_name UTF-8" | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
   "${as_root[@]}" locale-gen >&2
 fi
+if $wants_npm; then install_npm_packages; fi

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// Text-screen control on the web page's terminal: 80 columns by 25 rows in the 16-colour
+// text palette, which standard output writes to. The terminal is always there and always
+// the program's own, so every operation writes its control sequence
+// (platform/colour_sequence.h), and nothing needs restoring: no signal can end or stop
+// the run between two sequences, and no shell writes to the terminal after the run. The
+// colours stay in force when the run ends, so the dialogue stays on the screen yellow on
+// green, as on the text screen the program was made for.
+#include <cstdio>
+
+#include "platform/colour_sequence.h"
+#include "platform/terminal.h"
+
+namespace valueio::platform {
+namespace {
+
+void set_colour(unsigned colour, ColourLayer layer) {
+    char sequence[kColourSequenceRoom];
+    if (colour_sequence(sequence, colour, layer) > 0) std::fputs(sequence, stdout);
+}
+
+}  // namespace
+
+// The page's terminal is 80 by 25 from the start.
+void set_video_mode(std::uint16_t) {}
+
+void set_background(std::uint32_t colour) {
+    if (colour <= 15) set_colour(colour, ColourLayer::Background);
+}
+
+void set_text_colour(std::uint16_t colour) { set_colour(colour, ColourLayer::Text); }
+
+void clear_screen(std::uint16_t area) {
+    if (area == 0) std::fputs(kClearWholeScreen, stdout);
+}
+
+void reset_attributes() {}
+
+}  // namespace valueio::platform

@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: MIT
+// The page around springrate: an 80 x 25 terminal in the 16-colour text palette, the line
+// editing that a terminal does for a program (echo, Backspace, Ctrl-U, Ctrl-W, Enter,
+// Ctrl-D, Ctrl-C), one run of the program at a time, and the plain-text transcript of the
+// dialogue for screen readers.
+//
+// The program (springrate.js, a factory that starts one run per call) writes its standard
+// output and standard error straight to the terminal. Its reads of standard input wait,
+// suspended, for the next line that the user ends with Enter (console_lock_web.cpp):
+// keys, typed or pasted, queue up here and are edited and echoed only while a read waits,
+// so that pasted lines answer the questions in turn, each echoed when its question takes
+// it.
+(function () {
+  'use strict';
+
+  var COLUMNS = 80;
+  var ROWS = 25;
+  var LARGEST_FONT = 20;  // px; the screen grows no further on a wide window
+  var FIRST_QUESTION_MARK = 'springrate-first-question';
+
+  var screenElement = document.getElementById('screen');
+  var transcriptElement = document.getElementById('transcript');
+  var runAgainButton = document.getElementById('run-again');
+  var missingElement = document.getElementById('missing');
+
+  function sayMissing(text) {
+    missingElement.textContent = text;
+    missingElement.hidden = false;
+    screenElement.hidden = true;
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    sayMissing('springrate needs WebAssembly, which this browser lacks or has turned off. ' +
+      'Open the page in a browser that runs WebAssembly.');
+    return;
+  }
+  if (typeof Terminal !== 'function' || typeof createSpringrate !== 'function') {
+    sayMissing('The page is incomplete: xterm.js or springrate.js did not load. ' +
+      'Keep the files of the page together in one folder.');
+    return;
+  }
+
+  // The standard 16-colour text palette, in the terminal's ANSI order. Before the program
+  // sets its colours the screen shows the palette's light grey on black.
+  var term = new Terminal({
+    cols: COLUMNS,
+    rows: ROWS,
+    scrollback: 0,
+    convertEol: true,  // a newline of the program starts a new line, as a terminal's driver does
+    cursorBlink: true,
+    cursorStyle: 'underline',
+    fontFamily: '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace',
+    fontSize: 16,
+    theme: {
+      background: '#000000', foreground: '#AAAAAA', cursor: '#FFFF55', cursorAccent: '#00AA00',
+      selectionBackground: '#5555FF', selectionForeground: '#FFFFFF',
+      black: '#000000', red: '#AA0000', green: '#00AA00', yellow: '#AA5500',
+      blue: '#0000AA', magenta: '#AA00AA', cyan: '#00AAAA', white: '#AAAAAA',
+      brightBlack: '#555555', brightRed: '#FF5555', brightGreen: '#55FF55',
+      brightYellow: '#FFFF55', brightBlue: '#5555FF', brightMagenta: '#FF55FF',
+      brightCyan: '#55FFFF', brightWhite: '#FFFFFF'
+    }
+  });
+  term.open(screenElement);
+  // For scripts that read the screen, such as the page's tests.
+  window.springrate = { terminal: term };
+  // Backspace at the start of a wrapped line goes back to the end of the line above, so
+  // that a long answer can be erased across the wrap.
+  var REVERSE_WRAPAROUND = '\x1b[?45h';
+  term.write(REVERSE_WRAPAROUND);
+
+  // Keys that the browser keeps: Ctrl-C with text selected copies it, Ctrl-V (Cmd-V)
+  // pastes, and Tab moves the focus on rather than into an answer.
+  term.attachCustomKeyEventHandler(function (event) {
+    var command = event.ctrlKey || event.metaKey;
+    if (command && !event.altKey && (event.key === 'c' || event.key === 'C') &&
+        term.hasSelection()) return false;
+    if (command && !event.altKey && (event.key === 'v' || event.key === 'V')) return false;
+    if (event.key === 'Tab') return false;
+    return true;
+  });
+
+  // A tap on the terminal gives it the focus, which brings up a touch device's keyboard.
+  screenElement.addEventListener('click', function () { if (run && !run.finished) term.focus(); });
+
+  // The screen's font is sized so that the 80 columns fill the width of the page's column,
+  // up to LARGEST_FONT: the terminal then never overflows a narrow window, and selection
+  // keeps working, as it would not under a CSS scale.
+  function fitToWidth() {
+    var canvas = term.element.querySelector('.xterm-screen');
+    for (var tries = 0; tries < 4; tries++) {
+      var column = screenElement.parentElement;
+      var style = getComputedStyle(column);
+      var available = column.clientWidth - parseFloat(style.paddingLeft) -
+        parseFloat(style.paddingRight);
+      var width = canvas.getBoundingClientRect().width;
+      var size = term.options.fontSize;
+      if (!width || (width <= available && (size >= LARGEST_FONT || width > available * 0.95))) {
+        return;
+      }
+      var wanted = Math.max(4, Math.min(LARGEST_FONT, Math.floor(size * available / width * 4) / 4));
+      if (wanted === size) return;
+      term.options.fontSize = wanted;
+    }
+  }
+  window.addEventListener('resize', fitToWidth);
+  fitToWidth();
+
+  // Control sequences and carriage returns are what the terminal acts on; the transcript
+  // keeps the text.
+  var CONTROLS = /\x1b(?:\[[0-?]*[ -\/]*[@-~]|\][^\x07\x1b]*(?:\x07|\x1b\\)|[@-Z\\-_])|[\x00-\x08\x0b-\x1f\x7f]/g;
+  function addToTranscript(text) {
+    var plain = text.replace(CONTROLS, '');
+    if (plain) transcriptElement.appendChild(document.createTextNode(plain));
+  }
+
+  // What the program writes: bytes, collected and written to the terminal in one piece
+  // when the program waits or ends.
+  function Output() {
+    var bytes = [];
+    var decoder = new TextDecoder();
+    this.put = function (byte) {
+      if (byte !== null && byte !== undefined) bytes.push(byte & 0xff);
+    };
+    this.flush = function (whenShown) {
+      var chunk = new Uint8Array(bytes);
+      bytes = [];
+      term.write(chunk, whenShown);
+      addToTranscript(decoder.decode(chunk, { stream: true }));
+    };
+  }
+
+  // Pressing Ctrl-D on an empty line ends the input; the program then reads the end of
+  // input for the rest of the run.
+  function Input(echo, interrupt) {
+    var keys = [];        // code points typed or pasted that no read has taken yet
+    var line = [];        // the line being edited: code points
+    var handedOver = [];  // bytes of finished lines that the program has yet to read
+    var nextByte = 0;
+    var ended = false;
+    var wake = null;      // resolves the program's waiting read
+    var encoder = new TextEncoder();
+
+    function erase(count) {
+      var text = '';
+      for (var i = 0; i < count; i++) text += '\b \b';
+      if (text) echo(text);
+    }
+
+    function handOver(bytes) {
+      handedOver = Array.prototype.slice.call(handedOver, nextByte);
+      for (var i = 0; i < bytes.length; i++) handedOver.push(bytes[i]);
+      nextByte = 0;
+      var resolve = wake;
+      wake = null;
+      resolve();
+    }
+
+    function take(key) {
+      switch (key) {
+      case '\r':  // Enter
+      case '\n': {
+        var text = line.join('');
+        line = [];
+        echo('\r\n');
+        addToTranscript(text + '\n');
+        var bytes = encoder.encode(text + '\n');
+        handOver(bytes);
+        return;
+      }
+      case '\x04':  // Ctrl-D: the end of input on an empty line, nothing otherwise
+        if (line.length === 0) {
+          ended = true;
+          handOver([]);
+        }
+        return;
+      case '\x03':  // Ctrl-C
+        echo('^C');
+        addToTranscript(line.join('') + '^C');
+        line = [];
+        interrupt();
+        return;
+      case '\x7f':  // Backspace
+        if (line.length > 0) {
+          line.pop();
+          erase(1);
+        }
+        return;
+      case '\x15':  // Ctrl-U: the whole line
+        erase(line.length);
+        line = [];
+        return;
+      case '\x17':  // Ctrl-W, or Ctrl-Backspace where the browser keeps Ctrl-W: the word
+      case '\x08': {
+        var kept = line.length;
+        while (kept > 0 && /\s/.test(line[kept - 1])) kept--;
+        while (kept > 0 && !/\s/.test(line[kept - 1])) kept--;
+        erase(line.length - kept);
+        line.length = kept;
+        return;
+      }
+      default:
+        // Other control characters, Tab among them, are not taken into an answer.
+        if (key < ' ') return;
+        line.push(key);
+        echo(key);
+      }
+    }
+
+    // Takes keys while a read waits.
+    function pump() {
+      while (wake && keys.length > 0) {
+        var key = keys.shift();
+        if (key === '\x1b') {
+          // ESC [ or ESC O, parameters, then a final character: a function key.
+          if (keys[0] === '[' || keys[0] === 'O') {
+            keys.shift();
+            while (keys.length > 0 && !/[@-~]/.test(keys.shift())) { /* parameters */ }
+          } else if (keys.length > 0) {
+            keys.shift();  // Alt and a key
+          }
+          continue;
+        }
+        take(key);
+      }
+    }
+
+    this.type = function (data) {
+      Array.prototype.push.apply(keys, Array.from(data));
+      pump();
+    };
+    // For the program, after a read found nothing: resolves once there is input.
+    this.next = function () {
+      return new Promise(function (resolve) {
+        wake = resolve;
+        pump();
+      });
+    };
+    // The program's input device: the next byte, null at the end of input, and undefined
+    // (EAGAIN for the program) while a line is still to come.
+    this.read = function () {
+      if (nextByte < handedOver.length) return handedOver[nextByte++];
+      return ended ? null : undefined;
+    };
+    this.stop = function () { wake = null; keys = []; };
+  }
+
+  var run = null;
+
+  function finish(current) {
+    if (current.finished) return;
+    current.finished = true;
+    current.input.stop();
+    // Once the terminal has drawn all that was written to it.
+    term.write('', function () {
+      runAgainButton.hidden = false;
+      runAgainButton.focus();
+    });
+  }
+
+  function startRun() {
+    var current = { finished: false };
+    var output = new Output();
+    function echo(text) { term.write(text); }
+    current.input = new Input(echo, function interrupt() {
+      output.flush();
+      var text = '\r\nspringrate: the run was interrupted (Ctrl-C)\r\n';
+      term.write(text);
+      addToTranscript(text);
+      finish(current);
+    });
+    run = current;
+
+    // Asked by the program (console_lock_web.cpp) when a read found nothing.
+    var input = {
+      next: function () {
+        output.flush(function () {
+          if (performance.getEntriesByName(FIRST_QUESTION_MARK).length === 0) {
+            performance.mark(FIRST_QUESTION_MARK);
+          }
+        });
+        return current.input.next();
+      }
+    };
+
+    createSpringrate({
+      springrateInput: input,
+      stdin: current.input.read,
+      stdout: output.put,
+      stderr: output.put,
+      onExit: function () {
+        output.flush();
+        finish(current);
+      },
+      onAbort: function (what) {
+        output.flush();
+        var text = '\r\nspringrate: the program stopped: ' + what + '\r\n';
+        term.write(text);
+        addToTranscript(text);
+        finish(current);
+      }
+    });
+  }
+
+  term.onData(function (data) {
+    if (run && !run.finished) run.input.type(data);
+  });
+
+  // The end of a run throws Emscripten's ExitStatus through the page's promise that woke
+  // the program; it is the program's exit, already handled by onExit.
+  function isExit(error) { return error && error.name === 'ExitStatus'; }
+  window.addEventListener('unhandledrejection', function (event) {
+    if (isExit(event.reason)) event.preventDefault();
+  });
+  window.addEventListener('error', function (event) {
+    if (isExit(event.error)) event.preventDefault();
+  });
+
+  runAgainButton.addEventListener('click', function () {
+    runAgainButton.hidden = true;
+    term.reset();
+    term.write(REVERSE_WRAPAROUND);
+    transcriptElement.textContent = '';
+    term.focus();
+    startRun();
+  });
+
+  term.focus();
+  startRun();
+})();
