@@ -1,0 +1,464 @@
+// SPDX-License-Identifier: MIT
+// The web page of make web in Debian's headless Chromium, driven with puppeteer-core: the
+// site served from 127.0.0.1, and the zip unpacked and opened from disk. Every answer is
+// typed key by key; the screen is read back from the terminal's buffer.
+//   node tests/web_page_test.mjs [BUILD_DIR]     (BUILD_DIR: build-web)
+// CHROMIUM names the browser (default /usr/bin/chromium). Prints, without judging them,
+// the page's gzipped size and the time from navigation to the first question.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const require = createRequire(path.join(here, '..', 'web', 'package.json'));
+const puppeteer = require('puppeteer-core');
+
+const buildDir = path.resolve(process.argv[2] ?? 'build-web');
+const siteDir = path.join(buildDir, 'site');
+const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const version = /^project\(springrate VERSION ([0-9.]+)/m.exec(
+  fs.readFileSync(path.join(here, '..', 'CMakeLists.txt'), 'utf8'))[1];
+
+const BANNER = "Tolvenbrik's SPRING CONSTANT CALCULATION";
+const QUESTIONS = ['Outside diameter of spring [1.34 in] ? ', 'Wire diameter [0.157 in] ? ',
+  'Compressed length of spring [1.1 in] ? '];
+const INTERRUPTED = 'springrate: the run was interrupted (Ctrl-C)';
+const BACKSPACE = { key: 'Backspace' };
+const ctrl = (key) => ({ key, ctrl: true });
+
+// The lines of a dialogue in which the answers were typed and each ended with Enter: the
+// banner and an empty line, each question with its answer as shown, then the last line
+// (the result after an empty line, or an error right below the last question).
+function dialogue(shown, last) {
+  const lines = [BANNER, ''];
+  shown.forEach((answer, i) => lines.push(QUESTIONS[i] + answer));
+  if (last.startsWith('Spring constant')) lines.push('');
+  lines.push(last);
+  return lines;
+}
+
+let server;
+let origin;
+let browser;
+let userDataDir;
+
+// The site, from memory: what was sent is also what the size is measured on.
+function serve() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+    '.txt': 'text/plain' };
+  return http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(siteDir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+  });
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(siteDir, 'index.html')),
+    `${siteDir}/index.html is missing: run make web first`);
+  assert.ok(fs.existsSync(chromium), `${chromium} is missing: install Debian's chromium ` +
+    '(scripts/deps.sh test-web), or name the browser in CHROMIUM');
+  server = serve();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'springrate-chromium-'));
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir, args });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
+});
+
+// A page that has loaded the site, with what went wrong on it collected: console errors,
+// uncaught errors, failed requests and any request that leaves the site.
+async function open(url = origin + '/', { viewport, beforeLoad } = {}) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
+  page.on('request', (request) => {
+    const where = request.url();
+    if (!where.startsWith(origin + '/') && !where.startsWith('file:') && !where.startsWith('data:')) {
+      problems.push(`request outside the site: ${where}`);
+    }
+  });
+  if (viewport) await page.setViewport(viewport);
+  if (beforeLoad) await beforeLoad(page);
+  await page.goto(url, { waitUntil: 'load' });
+  return { page, problems };
+}
+
+async function close({ page, problems }) {
+  await page.close();
+  assert.deepEqual(problems, [], 'the page reported problems');
+}
+
+// Types each step key by key: a text, or a key with Ctrl ({ key, ctrl }).
+async function type(page, steps) {
+  for (const step of Array.isArray(steps) ? steps : [steps]) {
+    if (typeof step === 'string') {
+      await page.keyboard.type(step);
+    } else if (step.ctrl) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press(step.key);
+      await page.keyboard.up('Control');
+    } else {
+      await page.keyboard.press(step.key);
+    }
+  }
+}
+
+async function answer(page, steps) {
+  await type(page, steps);
+  await page.keyboard.press('Enter');
+}
+
+async function runEnded(page) {
+  await page.waitForSelector('#run-again:not([hidden])', { timeout: 5000 });
+}
+
+// The screen's lines, a wrapped line joined to the one it continues, without trailing
+// blanks and without the empty lines below the last.
+function screenLines(page) {
+  return page.evaluate(() => {
+    const buffer = window.springrate.terminal.buffer.active;
+    const lines = [];
+    for (let y = 0; y < buffer.length; y++) {
+      const line = buffer.getLine(y);
+      const text = line.translateToString(false);
+      if (line.isWrapped && lines.length > 0) lines[lines.length - 1] += text;
+      else lines.push(text);
+    }
+    return lines;
+  }).then((lines) => {
+    const trimmed = lines.map((line) => line.trimEnd());
+    while (trimmed.length > 0 && trimmed[trimmed.length - 1] === '') trimmed.pop();
+    return trimmed;
+  });
+}
+
+async function transcriptLines(page) {
+  const text = await page.$eval('#transcript', (element) => element.textContent);
+  const lines = text.split('\n').map((line) => line.trimEnd());
+  while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
+  return lines;
+}
+
+// The screen and the transcript both hold the dialogue.
+async function assertDialogue(page, lines) {
+  const expected = lines.map((line) => line.trimEnd());
+  assert.deepEqual(await screenLines(page), expected, 'the screen');
+  assert.deepEqual(await transcriptLines(page), expected, 'the transcript');
+}
+
+function paste(page, text) {
+  return page.$eval('.xterm-helper-textarea', (area, pasted) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', pasted);
+    area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true,
+      cancelable: true }));
+  }, text);
+}
+
+describe('answers and the result line', () => {
+  const sixty = '2' + '0'.repeat(59);
+  // answers: what is typed for each question (Enter follows); shown: the answers as they
+  // stand on the screen, where editing changed them.
+  const rows = [
+    { answers: ['', '', ''], last: 'Spring constant = 105.398 lb/in' },
+    { answers: ['1', '0.1', '2'], last: 'Spring constant = 11.4237 lb/in' },
+    { answers: ['2', '0.25', '3'], last: 'Spring constant = 107.843 lb/in' },
+    { answers: ['0.25', '0.2', '1'], last: 'Spring constant = 5.91127e+006 lb/in' },
+    { answers: ['10', '0.01', '1'], last: 'Spring constant = 1.55502e-007 lb/in' },
+    { answers: ['1.34', '0.157', '0.2'], last: 'Spring constant = -1312.51 lb/in' },
+    { answers: ['0.1', '0.157', '1.1'], last: 'Spring constant = -942240 lb/in' },
+    { answers: ['1.34', '1e-100', '1.1'], last: 'Spring constant = 0 lb/in' },
+    // Extended precision decides the sixth digit, and the powers are correctly rounded.
+    { answers: ['3.112', '0.1564', '0.9'], last: 'Spring constant = 8.71084 lb/in' },
+    { answers: ['1', '0.2', '1.94'], last: 'Spring constant = 595.312 lb/in' },
+    // One row per floating-point error, each at the step that meets it.
+    { answers: ['1', '0', '1'], last: 'springrate: floating-point error: divide by 0' },
+    { answers: ['1', '0', '0'], last: 'springrate: floating-point error: invalid' },
+    { answers: ['1e308'], last: 'springrate: floating-point error: overflow' },
+    // 60 characters, all echoed; the module keeps the first 39 (2e38 in, not 2e59 in).
+    { answers: [sixty, '0.157', '1.1'], last: 'Spring constant = 2.1812e-113 lb/in' },
+    // Backspace, Ctrl-W and Ctrl-U edit the answer before Enter hands it over.
+    { answers: [['7', BACKSPACE, '2'], ['0.255', BACKSPACE], ['99 88', ctrl('w'), ctrl('u'), '3']],
+      shown: ['2', '0.25', '3'], last: 'Spring constant = 107.843 lb/in' },
+  ];
+  for (const row of rows) {
+    const shown = row.shown ?? row.answers;
+    test(`${shown.join(', ') || 'three empty answers'} -> ${row.last}`, async () => {
+      const opened = await open();
+      for (const steps of row.answers) await answer(opened.page, steps);
+      await runEnded(opened.page);
+      await assertDialogue(opened.page, dialogue(shown, row.last));
+      await close(opened);
+    });
+  }
+
+  test('three answers pasted at once answer the questions in turn', async () => {
+    const opened = await open();
+    await paste(opened.page, '1\n0.1\r\n2\n');
+    await runEnded(opened.page);
+    await assertDialogue(opened.page, dialogue(['1', '0.1', '2'], 'Spring constant = 11.4237 lb/in'));
+    await close(opened);
+  });
+
+  test('Ctrl-D on an empty line ends the input: every question takes its default', async () => {
+    const opened = await open();
+    await type(opened.page, ctrl('d'));
+    await runEnded(opened.page);
+    await assertDialogue(opened.page, [BANNER, '', QUESTIONS.join(''), 'Spring constant = 105.398 lb/in']);
+    await close(opened);
+  });
+});
+
+describe('the screen', () => {
+  test('has the focus on load, and every cell is yellow on green', async () => {
+    const opened = await open();
+    const { page } = opened;
+    assert.ok(await page.evaluate(() =>
+      document.activeElement.classList.contains('xterm-helper-textarea')), 'the terminal has the focus');
+    await answer(page, '2');
+    await answer(page, '0.25');
+    await answer(page, '3');
+    await runEnded(page);
+    // The attributes of every cell: the background is palette colour 2 (green) everywhere,
+    // and each character is in colour 14 of the text palette, bright yellow (ANSI 11).
+    const cells = await page.evaluate(() => {
+      const terminal = window.springrate.terminal;
+      const buffer = terminal.buffer.active;
+      const found = { cells: 0, text: 0, wrong: [] };
+      for (let y = 0; y < terminal.rows; y++) {
+        const line = buffer.getLine(y);
+        for (let x = 0; x < terminal.cols; x++) {
+          const cell = line.getCell(x);
+          found.cells++;
+          const text = cell.getChars() !== '' && cell.getChars() !== ' ';
+          if (text) found.text++;
+          const background = cell.isBgPalette() && cell.getBgColor() === 2;
+          const foreground = !text || (cell.isFgPalette() && cell.getFgColor() === 11);
+          if ((!background || !foreground) && found.wrong.length < 5) found.wrong.push([x, y]);
+        }
+      }
+      return found;
+    });
+    assert.equal(cells.cells, 80 * 25);
+    assert.ok(cells.text > 100, 'the dialogue is on the screen');
+    assert.deepEqual(cells.wrong, [], 'cells that are not yellow on green');
+    // The colours as painted: the palette's green #00AA00 behind everything, the
+    // palette's yellow #FFFF55 in the characters.
+    const screen = await page.$('.xterm-screen');
+    const pixels = decodePng(await screen.screenshot());
+    let green = 0;
+    let yellow = 0;
+    for (let i = 0; i < pixels.data.length; i += 4) {
+      const [r, g, b] = pixels.data.subarray(i, i + 3);
+      if (r === 0x00 && g === 0xaa && b === 0x00) green++;
+      if (r === 0xff && g === 0xff && b === 0x55) yellow++;
+    }
+    const all = pixels.width * pixels.height;
+    assert.ok(green > all * 0.8, `${green} of ${all} pixels are #00AA00`);
+    assert.ok(yellow > 50, `${yellow} pixels are #FFFF55`);
+    await close(opened);
+  });
+
+  test('text can be selected; Ctrl-C with a selection copies it and leaves the run going', async () => {
+    const opened = await open(origin + '/');
+    const { page } = opened;
+    await browser.defaultBrowserContext().overridePermissions(origin,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.waitForFunction(() => document.getElementById('transcript').textContent.includes('] ? '));
+    // A drag over the banner's cells, as a mouse selects.
+    const box = await (await page.$('.xterm-screen')).boundingBox();
+    const cell = { width: box.width / 80, height: box.height / 25 };
+    await page.mouse.move(box.x + cell.width * 0.2, box.y + cell.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + cell.width * 39.8, box.y + cell.height / 2, { steps: 5 });
+    await page.mouse.up();
+    assert.equal(await page.evaluate(() => window.springrate.terminal.getSelection()), BANNER);
+    await page.focus('.xterm-helper-textarea');
+    await type(page, ctrl('c'));
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), BANNER);
+    // The question still waits for its answer.
+    await page.evaluate(() => window.springrate.terminal.clearSelection());
+    await answer(page, '1');
+    await answer(page, '0.1');
+    await answer(page, '2');
+    await runEnded(page);
+    await assertDialogue(page, dialogue(['1', '0.1', '2'], 'Spring constant = 11.4237 lb/in'));
+    await close(opened);
+  });
+
+  test('on a phone held upright (360 px, touch) the whole screen is visible and answers work', async () => {
+    const opened = await open(origin + '/', {
+      viewport: { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true } });
+    const { page } = opened;
+    const fit = await page.evaluate(() => {
+      const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+      return { left: box.left, right: box.right, width: window.innerWidth,
+        scrollWidth: document.documentElement.scrollWidth };
+    });
+    assert.ok(fit.left >= 0 && fit.right <= fit.width, `the screen spans ${fit.left}..${fit.right} of ${fit.width}`);
+    assert.ok(fit.scrollWidth <= fit.width, `the page is ${fit.scrollWidth} px wide in ${fit.width}`);
+    // A tap gives the terminal the focus, which brings up the on-screen keyboard.
+    await page.evaluate(() => document.activeElement.blur());
+    const box = await (await page.$('.xterm-screen')).boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    assert.ok(await page.evaluate(() =>
+      document.activeElement.classList.contains('xterm-helper-textarea')), 'a tap focuses the terminal');
+    await answer(page, '0.25');
+    await answer(page, '0.2');
+    await answer(page, '1');
+    await runEnded(page);
+    await assertDialogue(page, dialogue(['0.25', '0.2', '1'], 'Spring constant = 5.91127e+006 lb/in'));
+    await close(opened);
+  });
+});
+
+describe('the run', () => {
+  test('Ctrl-C ends the run: ^C, then a line saying so', async () => {
+    const opened = await open();
+    await type(opened.page, ['1.5', ctrl('c')]);
+    await runEnded(opened.page);
+    await assertDialogue(opened.page, [BANNER, '', QUESTIONS[0] + '1.5^C', INTERRUPTED]);
+    await close(opened);
+  });
+
+  test('"Run again", from the keyboard, gives a second run on a cleared screen', async () => {
+    const opened = await open();
+    const { page } = opened;
+    for (const value of ['1', '0.1', '2']) await answer(page, value);
+    await runEnded(page);
+    // The control has the focus once the run has ended; Enter presses it.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'run-again');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#run-again[hidden]');
+    for (const value of ['2', '0.25', '3']) await answer(page, value);
+    await runEnded(page);
+    await assertDialogue(page, dialogue(['2', '0.25', '3'], 'Spring constant = 107.843 lb/in'));
+    await close(opened);
+  });
+
+  test('the unpacked zip works opened from disk (file://)', async () => {
+    const zip = path.join(buildDir, `springrate-${version}-web.zip`);
+    const into = fs.mkdtempSync(path.join(os.tmpdir(), 'springrate-zip-'));
+    try {
+      execFileSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: into });
+      const index = path.join(into, `springrate-${version}-web`, 'index.html');
+      const opened = await open(pathToFileURL(index).href);
+      for (const value of ['1.34', '0.157', '0.2']) await answer(opened.page, value);
+      await runEnded(opened.page);
+      await assertDialogue(opened.page, dialogue(['1.34', '0.157', '0.2'], 'Spring constant = -1312.51 lb/in'));
+      await close(opened);
+    } finally {
+      fs.rmSync(into, { recursive: true, force: true });
+    }
+  });
+
+  test('without JavaScript or WebAssembly the page says what is missing', async () => {
+    const noScript = await open(origin + '/', { beforeLoad: (page) => page.setJavaScriptEnabled(false) });
+    assert.match(await noScript.page.$eval('body', (body) => body.innerText), /with JavaScript, which is turned off/);
+    await close(noScript);
+    const noWasm = await open(origin + '/', {
+      beforeLoad: (page) => page.evaluateOnNewDocument(() => { delete window.WebAssembly; }) });
+    assert.match(await noWasm.page.$eval('#missing', (element) => element.innerText), /needs WebAssembly/);
+    await close(noWasm);
+  });
+
+  test('size and time to the first question (measured, not judged)', async () => {
+    const loaded = ['index.html', 'xterm.css', 'page.css', 'xterm.js', 'springrate.js', 'page.js'];
+    const gzipped = loaded.reduce((sum, name) =>
+      sum + zlib.gzipSync(fs.readFileSync(path.join(siteDir, name)), { level: 9 }).length, 0);
+    const times = [];
+    for (let i = 0; i < 5; i++) {
+      const opened = await open();
+      const handle = await opened.page.waitForFunction(() =>
+        performance.getEntriesByName('springrate-first-question')[0]?.startTime);
+      times.push(await handle.jsonValue());
+      await close(opened);
+    }
+    times.sort((a, b) => a - b);
+    console.log(`# web page: ${(gzipped / 1024).toFixed(1)} KB gzipped (goal <= 200 KB)`);
+    console.log(`# first question: ${times[2].toFixed(0)} ms after navigation, median of 5 ` +
+      `(goal <= 300 ms)`);
+  });
+});
+
+// The pixels of an 8-bit RGB or RGBA PNG without interlacing, as a screenshot is.
+function decodePng(png) {
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 4;
+  const compressed = [];
+  while (offset < png.length) {
+    const length = png.readUInt32BE(offset);
+    const kind = png.toString('latin1', offset + 4, offset + 8);
+    const body = png.subarray(offset + 8, offset + 8 + length);
+    if (kind === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, 'an 8-bit PNG');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      assert.ok(channels && body[12] === 0, 'an RGB or RGBA PNG without interlacing');
+    } else if (kind === 'IDAT') {
+      compressed.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(compressed));
+  const stride = width * channels;
+  const data = new Uint8Array(width * height * 4);
+  let previous = new Uint8Array(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = new Uint8Array(stride);
+    for (let i = 0; i < stride; i++) {
+      const left = i >= channels ? out[i - channels] : 0;
+      const up = previous[i];
+      const corner = i >= channels ? previous[i - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner;
+        const pa = Math.abs(p - left);
+        const pb = Math.abs(p - up);
+        const pc = Math.abs(p - corner);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      out[i] = (line[i] + predicted) & 0xff;
+    }
+    for (let x = 0; x < width; x++) {
+      data.set(out.subarray(x * channels, x * channels + 3), (y * width + x) * 4);
+      data[(y * width + x) * 4 + 3] = channels === 4 ? out[x * channels + 3] : 255;
+    }
+    previous = out;
+  }
+  return { width, height, data };
+}
