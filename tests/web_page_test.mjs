@@ -87,13 +87,15 @@ after(async () => {
   if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
 });
 
-// A page that has loaded the site, with what went wrong on it collected: console errors,
-// uncaught errors, failed requests and any request that leaves the site.
+// A page that has loaded the site, with what went wrong on it collected: console errors
+// and warnings, uncaught errors, failed requests and any request that leaves the site.
 async function open(url = origin + '/', { viewport, beforeLoad } = {}) {
   const page = await browser.newPage();
   const problems = [];
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    if (message.type() === 'error' || message.type() === 'warn') {
+      problems.push(`console ${message.type()}: ${message.text()}`);
+    }
   });
   page.on('pageerror', (error) => problems.push(`uncaught: ${error.message}`));
   page.on('requestfailed', (request) => problems.push(`request failed: ${request.url()}`));
@@ -203,8 +205,10 @@ describe('answers and the result line', () => {
     { answers: ['1e308'], last: 'springrate: floating-point error: overflow' },
     // 60 characters, all echoed; the module keeps the first 39 (2e38 in, not 2e59 in).
     { answers: [sixty, '0.157', '1.1'], last: 'Spring constant = 2.1812e-113 lb/in' },
-    // Backspace, Ctrl-W and Ctrl-U edit the answer before Enter hands it over.
-    { answers: [['7', BACKSPACE, '2'], ['0.255', BACKSPACE], ['99 88', ctrl('w'), ctrl('u'), '3']],
+    // Backspace, Ctrl-W and Ctrl-U edit the answer before Enter hands it over, also back
+    // across the end of a screen line.
+    { answers: [['7', BACKSPACE, '2'], ['0.255', BACKSPACE],
+      ['9'.repeat(50) + ' 88', ctrl('w'), ctrl('u'), '3']],
       shown: ['2', '0.25', '3'], last: 'Spring constant = 107.843 lb/in' },
   ];
   for (const row of rows) {
