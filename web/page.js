@@ -130,8 +130,10 @@
     };
   }
 
-  // Pressing Ctrl-D on an empty line ends the input; the program then reads the end of
-  // input for the rest of the run.
+  // The keyboard of one run, as a terminal's line discipline: keys are edited into a line
+  // and echoed, and Enter hands the line over to the program. Ctrl-D on an empty line ends
+  // the input for the rest of the run (elsewhere in a line it does nothing), and Ctrl-C
+  // calls interrupt.
   function Input(echo, interrupt) {
     var keys = [];        // code points typed or pasted that no read has taken yet
     var line = [];        // the line being edited: code points
@@ -299,6 +301,8 @@
         addToTranscript(text);
         finish(current);
       }
+    }).catch(function () {
+      // A program that could not start or stopped was reported by onAbort.
     });
   }
 
