@@ -295,24 +295,29 @@ describe('the screen', () => {
     await browser.defaultBrowserContext().overridePermissions(origin,
       ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
     await page.waitForFunction(() => document.getElementById('transcript').textContent.includes('] ? '));
-    // A drag over the banner's cells, as a mouse selects.
+    // A drag over the cells of a row, as a mouse selects, then Ctrl-C.
     const box = await (await page.$('.xterm-screen')).boundingBox();
     const cell = { width: box.width / 80, height: box.height / 25 };
-    await page.mouse.move(box.x + cell.width * 0.2, box.y + cell.height / 2);
-    await page.mouse.down();
-    await page.mouse.move(box.x + cell.width * 39.8, box.y + cell.height / 2, { steps: 5 });
-    await page.mouse.up();
-    assert.equal(await page.evaluate(() => window.springrate.terminal.getSelection()), BANNER);
-    await page.focus('.xterm-helper-textarea');
-    await type(page, ctrl('c'));
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), BANNER);
+    async function copyRow(row, columns) {
+      const y = box.y + cell.height * (row + 0.5);
+      await page.mouse.move(box.x + cell.width * 0.2, y);
+      await page.mouse.down();
+      await page.mouse.move(box.x + cell.width * (columns - 0.2), y, { steps: 5 });
+      await page.mouse.up();
+      await type(page, ctrl('c'));
+      return page.evaluate(() => navigator.clipboard.readText());
+    }
+    assert.equal(await copyRow(0, BANNER.length), BANNER);
     // The question still waits for its answer.
     await page.evaluate(() => window.springrate.terminal.clearSelection());
     await answer(page, '1');
     await answer(page, '0.1');
     await answer(page, '2');
     await runEnded(page);
-    await assertDialogue(page, dialogue(['1', '0.1', '2'], 'Spring constant = 11.4237 lb/in'));
+    const result = 'Spring constant = 11.4237 lb/in';
+    await assertDialogue(page, dialogue(['1', '0.1', '2'], result));
+    // The result line, once the run has ended.
+    assert.equal(await copyRow(6, result.length), result);
     await close(opened);
   });
 
