@@ -186,7 +186,8 @@ function paste(page, text) {
 describe('answers and the result line', () => {
   const sixty = '2' + '0'.repeat(59);
   // answers: what is typed for each question (Enter follows); shown: the answers as they
-  // stand on the screen, where editing changed them.
+  // stand on the screen, where editing changed them; name: the test's, where the answers
+  // do not make one.
   const rows = [
     { answers: ['', '', ''], last: 'Spring constant = 105.398 lb/in' },
     { answers: ['1', '0.1', '2'], last: 'Spring constant = 11.4237 lb/in' },
@@ -207,13 +208,16 @@ describe('answers and the result line', () => {
     { answers: [sixty, '0.157', '1.1'], last: 'Spring constant = 2.1812e-113 lb/in' },
     // Backspace, Ctrl-W and Ctrl-U edit the answer before Enter hands it over, also back
     // across the end of a screen line.
-    { answers: [['7', BACKSPACE, '2'], ['0.255', BACKSPACE],
+    { name: 'answers edited to 2, 0.25, 3',
+      answers: [['7', BACKSPACE, '2'], ['0.255', BACKSPACE],
       ['9'.repeat(50) + ' 88', ctrl('w'), ctrl('u'), '3']],
       shown: ['2', '0.25', '3'], last: 'Spring constant = 107.843 lb/in' },
   ];
   for (const row of rows) {
     const shown = row.shown ?? row.answers;
-    test(`${shown.join(', ') || 'three empty answers'} -> ${row.last}`, async () => {
+    const name = row.name ?? shown.every((text) => text === '') ? 'three empty answers' :
+      shown.map((text) => text.length > 12 ? `${text.length} characters` : text).join(', ');
+    test(`${name} -> ${row.last}`, async () => {
       const opened = await open();
       for (const steps of row.answers) await answer(opened.page, steps);
       await runEnded(opened.page);

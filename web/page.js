@@ -150,8 +150,7 @@
     }
 
     function handOver(bytes) {
-      handedOver = Array.prototype.slice.call(handedOver, nextByte);
-      for (var i = 0; i < bytes.length; i++) handedOver.push(bytes[i]);
+      handedOver = handedOver.slice(nextByte).concat(Array.from(bytes));
       nextByte = 0;
       var resolve = wake;
       wake = null;
@@ -162,12 +161,11 @@
       switch (key) {
       case '\r':  // Enter
       case '\n': {
-        var text = line.join('');
+        var text = line.join('') + '\n';
         line = [];
         echo('\r\n');
-        addToTranscript(text + '\n');
-        var bytes = encoder.encode(text + '\n');
-        handOver(bytes);
+        addToTranscript(text);
+        handOver(encoder.encode(text));
         return;
       }
       case '\x04':  // Ctrl-D: the end of input on an empty line, nothing otherwise
