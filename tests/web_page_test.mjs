@@ -215,8 +215,8 @@ describe('answers and the result line', () => {
   ];
   for (const row of rows) {
     const shown = row.shown ?? row.answers;
-    const name = row.name ?? shown.every((text) => text === '') ? 'three empty answers' :
-      shown.map((text) => text.length > 12 ? `${text.length} characters` : text).join(', ');
+    const name = row.name ?? (shown.every((text) => text === '') ? 'three empty answers' :
+      shown.map((text) => text.length > 12 ? `${text.length} characters` : text).join(', '));
     test(`${name} -> ${row.last}`, async () => {
       const opened = await open();
       for (const steps of row.answers) await answer(opened.page, steps);
