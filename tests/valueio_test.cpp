@@ -770,12 +770,15 @@ static_assert(!spec_matches<std::int32_t>("d") && !spec_matches<double>("f") &&
               !spec_matches<float>("lf") && !spec_matches<char*>("d") &&
               !spec_matches<double>("x") && !spec_matches<long long>("ld"));
 
-// Runs one typed call with the given input; returns what it printed.
+// Runs one typed call with the given input; returns what it printed. The line that a
+// refusal writes on standard error is dropped here (typed_error below returns it).
 template <typename Call>
 std::string typed_output(const std::string& input, Call call) {
     feed_stdin(input);
     StdoutCapture capture;
+    testing::internal::CaptureStderr();
     call();
+    testing::internal::GetCapturedStderr();
     return capture.text();
 }
 
@@ -816,6 +819,18 @@ TEST(TypedCalls, ReadAndShowEachTypeLikeTheUntypedCalls) {
               "c = x\nt = brass\ni = -5\nl = -70,000\nd = 2.5\ne = 12.345678 E3\n");
 }
 
+// Runs one typed call; returns what it wrote on standard error, its CRs dropped.
+template <typename Call>
+std::string typed_error(Call call) {
+    feed_stdin("9\n");
+    StdoutCapture quiet;
+    testing::internal::CaptureStderr();
+    call();
+    std::string error = testing::internal::GetCapturedStderr();
+    error.erase(std::remove(error.begin(), error.end(), '\r'), error.end());
+    return error;
+}
+
 // Each spec goes through runtime_spec: as a literal, C++20 refuses it while compiling.
 TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
     std::int32_t i32v = 42;  // a C++ int given the 16-bit spec "d"
@@ -844,6 +859,33 @@ TEST(TypedCalls, RefuseASpecOfAnotherTypeAndLeaveTheVariable) {
     };
     // clang-format on
     for (const Case& c : cases) EXPECT_EQ(typed_output("9\n", c.call), c.expected) << c.what;
+    // Beside the fixed refusal, one line on standard error names the spec, the variable's
+    // type and the spec that fits it, and the letter of a unit that changed the type.
+    struct Explained {
+        std::function<void()> call;
+        const char* line;
+    };
+    // clang-format off
+    const Explained explained[] = {
+        {[&] { vin("N", i32v, runtime_spec("d"), 1, ""); },
+         R"(valueio: "d" is for std::int16_t; for a 32-bit int use "ld")"},
+        {[&] { vpr("n", i16v, runtime_spec("%5ld\n")); },
+         R"(valueio: "%5ld\n" is for std::int32_t; for a 16-bit int use "d")"},
+        {[&] { vin("N", d, runtime_spec("f"), 1, ""); },
+         R"(valueio: "f" is for float; for a double use "lf")"},
+        {[&] { vin("N", d, runtime_spec("lf mph"), 1, ""); },
+         R"(valueio: "lf mph" is for float, by the h of mph; for a double use "lf" and keep units out of the spec (vin takes them as its unit argument))"},
+        {[&] { vpr("p", d, runtime_spec("%.2lf psi")); },
+         R"(valueio: "%.2lf psi" is refused for every variable, by the s of psi; for a double use "lf" and keep units out of the spec (vin takes them as its unit argument))"},
+        {[&] { vin("N", c, runtime_spec("s"), 1, ""); },
+         R"(valueio: "s" is for a text; for a char use "c")"},
+        {[&] { vpr("n", text, runtime_spec("x\t")); },
+         R"(valueio: "x\x09" names no type; for a text use "s")"},
+        {[&] { vin("N", f, runtime_spec(nullptr), 1, ""); },
+         R"(valueio: a null spec; for a float use "f")"},
+    };
+    // clang-format on
+    for (const Explained& e : explained) EXPECT_EQ(typed_error(e.call), std::string(e.line) + "\n");
     EXPECT_EQ(i32v, 42);
     EXPECT_EQ(i16v, 42);
     EXPECT_EQ(d, 42);

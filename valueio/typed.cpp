@@ -1,22 +1,147 @@
 // SPDX-License-Identifier: MIT
 // The typed routines: the variable's own type is checked against the spec before the
-// untyped routine is handed its address.
+// untyped routine is handed its address. A spec they refuse prints the fixed refusal of
+// vin or vpr and, on standard error, one line for the programmer that names the spec, the
+// variable's type and the spec to use instead.
+#include "platform/console.h"
 #include "valueio/input.h"
 #include "valueio/render.h"
+#include "valueio/text_builder.h"
 #include "valueio/valueio.h"
 
 namespace valueio {
+namespace {
+
+// The words for a type the typed calls take, by how a type code holds its value: the type
+// as a spec names it, a variable of it, and the spec for that variable.
+struct TypeWords {
+    detail::Storage storage;
+    std::uint8_t width;
+    const char* type;
+    const char* variable;
+    const char* spec;
+};
+// clang-format off
+constexpr TypeWords kTypeWords[] = {
+    {detail::Storage::Character, 1, "char",          "a char",                "c"},
+    {detail::Storage::Text,      0, "a text",        "a text",                "s"},
+    {detail::Storage::Signed,    2, "std::int16_t",  "a 16-bit int",          "d"},
+    {detail::Storage::Unsigned,  2, "std::uint16_t", "a 16-bit unsigned int", "u"},
+    {detail::Storage::Signed,    4, "std::int32_t",  "a 32-bit int",          "ld"},
+    {detail::Storage::Unsigned,  4, "std::uint32_t", "a 32-bit unsigned int", "lu"},
+    {detail::Storage::Floating,  4, "float",         "a float",               "f"},
+    {detail::Storage::Floating,  8, "double",        "a double",              "lf"},
+};
+// clang-format on
+
+const TypeWords& words_of_code(std::int8_t code) {
+    for (const TypeWords& words : kTypeWords)
+        if (words.storage == detail::kTypeCodes[code].storage &&
+            words.width == detail::kTypeCodes[code].width)
+            return words;
+    return kTypeWords[0];
+}
+
+template <typename T>
+const TypeWords& words_of_variable() {
+    for (const TypeWords& words : kTypeWords)
+        if (detail::stored_as<T>(words.storage, words.width)) return words;
+    return kTypeWords[0];
+}
+
+// The spec in double quotes, as C would write it: a newline as \n, another control
+// character as \x and two hexadecimal digits; a spec longer than 40 characters is cut.
+void append_quoted(detail::TextBuilder& line, const char* spec) {
+    constexpr std::size_t kShown = 40;
+    line.append("\"");
+    std::size_t i = 0;
+    for (; spec[i] && i < kShown; ++i) {
+        unsigned char c = static_cast<unsigned char>(spec[i]);
+        if (c == '\n') {
+            line.append("\\n");
+        } else if (c < 0x20 || c == 0x7f) {
+            const char hex[] = "0123456789abcdef";
+            char escaped[] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+            line.append(escaped, sizeof escaped);
+        } else {
+            line.append(&spec[i], 1);
+        }
+    }
+    line.append(spec[i] ? "\"..." : "\"");
+}
+
+// Writes the line that explains a refusal of spec for a variable whose words are given.
+void explain(const char* spec, const TypeWords& variable, bool variable_fits_conversion,
+             const detail::ConversionAlone& alone) {
+    char text[192];
+    detail::TextBuilder line(text, sizeof text);
+    line.append("valueio: ");
+    // The letter around the conversion that changed the spec's type, when the conversion
+    // alone would have fitted the variable.
+    bool by_unit = false;
+    if (!spec) {
+        line.append("a null spec");
+    } else {
+        append_quoted(line, spec);
+        detail::SpecCheck check = detail::check_spec(spec);
+        if (check.code < 0 || check.code >= detail::kCodeCount) line.append(" names no type");
+        else if (!check.usable) line.append(" is refused for every variable");
+        else {
+            line.append(" is for ");
+            line.append(words_of_code(check.code).type);
+        }
+        if (variable_fits_conversion && spec[alone.changed_by]) {
+            by_unit = true;
+            std::size_t at = alone.changed_by;
+            // The unit that holds the letter: its run of characters without blanks.
+            std::size_t begin = at, end = at;
+            while (begin > 0 && spec[begin - 1] != ' ' && spec[begin - 1] != '%') --begin;
+            while (spec[end] && spec[end] != ' ' && spec[end] != '\n' && spec[end] != '%') ++end;
+            line.append(", by the ");
+            line.append(&spec[at], 1);
+            line.append(" of ");
+            line.append(&spec[begin], end - begin);
+        }
+    }
+    line.append("; for ");
+    line.append(variable.variable);
+    line.append(" use \"");
+    line.append(variable.spec);
+    line.append(by_unit ? "\" and keep units out of the spec (vin takes them as its unit argument)"
+                        : "\"");
+    platform::write_error_line(text);
+}
+
+template <typename T>
+void explain_refusal(const char* spec) {
+    detail::ConversionAlone alone;
+    bool fits = false;
+    if (spec) {
+        alone = detail::conversion_alone(spec);
+        fits = alone.code >= 0 && alone.code < detail::kCodeCount &&
+               detail::stored_as<T>(detail::kTypeCodes[alone.code].storage,
+                                    detail::kTypeCodes[alone.code].width);
+    }
+    explain(spec, words_of_variable<T>(), fits, alone);
+}
+
+}  // namespace
 
 template <typename T>
 void vin_value(const char* prompt, T& dest, const char* spec, double def, const char* unit) {
-    if (!spec || !spec_matches<T>(spec))
-        return detail::refuse_input(prompt, code_of(spec ? spec : ""));
+    if (!spec || !spec_matches<T>(spec)) {
+        detail::refuse_input(prompt, code_of(spec ? spec : ""));
+        return explain_refusal<T>(spec);
+    }
     vin(prompt, static_cast<void*>(&dest), spec, def, unit);
 }
 
 template <typename T>
 void vpr_value(const char* label, const T& value, const char* spec) {
-    if (!spec || !spec_matches<T>(spec)) return detail::refuse_output(code_of(spec ? spec : ""));
+    if (!spec || !spec_matches<T>(spec)) {
+        detail::refuse_output(code_of(spec ? spec : ""));
+        return explain_refusal<T>(spec);
+    }
     vpr(label, static_cast<const void*>(&value), spec);
 }
 
@@ -37,14 +162,18 @@ template void vpr_value(const char*, const float&, const char*);
 template void vpr_value(const char*, const double&, const char*);
 
 void vin_text(const char* prompt, char* text, const char* spec, double def, const char* unit) {
-    if (!spec || !spec_matches<char*>(spec))
-        return detail::refuse_input(prompt, code_of(spec ? spec : ""));
+    if (!spec || !spec_matches<char*>(spec)) {
+        detail::refuse_input(prompt, code_of(spec ? spec : ""));
+        return explain_refusal<char*>(spec);
+    }
     vin(prompt, static_cast<void*>(text), spec, def, unit);
 }
 
 void vpr_text(const char* label, const char* text, const char* spec) {
-    if (!spec || !spec_matches<char*>(spec))
-        return detail::refuse_output(code_of(spec ? spec : ""));
+    if (!spec || !spec_matches<char*>(spec)) {
+        detail::refuse_output(code_of(spec ? spec : ""));
+        return explain_refusal<char*>(spec);
+    }
     vpr(label, static_cast<const void*>(text), spec);
 }
 

@@ -283,6 +283,58 @@ struct SpecCheck {
     return {code, true, scan, shape};
 }
 
+// A spec whose conversion alone names one type while the whole spec names another: a
+// letter of the text around the conversion changed it, as the "h" of "lf mph" makes that
+// spec a float's. The conversion is the one after the first "%" that is no "%%", or for a
+// spec without "%" its beginning up to its first conversion letter. Found: the conversion's
+// own code and the index of the first letter outside it from which on the code differs
+// (the spec's length when none does, or when the spec has no conversion).
+struct ConversionAlone {
+    std::int8_t code = T_BAD;
+    std::size_t changed_by = 0;
+};
+
+constexpr ConversionAlone conversion_alone(const char* spec) {
+    std::size_t length = 0;
+    while (spec[length]) ++length;
+    std::size_t begin = 0, end = 0;
+    for (std::size_t i = 0; i < length && end == 0; ++i) {
+        if (spec[i] == '%') {
+            if (spec[i + 1] == '%') {
+                ++i;
+                continue;
+            }
+            Conversion c;
+            const char* after = parse_conversion(spec + i + 1, c);
+            if (!after) return {T_BAD, length};
+            begin = i;
+            end = static_cast<std::size_t>(after - spec);
+        }
+    }
+    if (end == 0) {
+        for (const char* p = spec; *p && end == 0; ++p)
+            if (*p == 'c' || *p == 's' || *p == 'd' || *p == 'i' || *p == 'u' ||
+                is_floating_letter(*p))
+                end = static_cast<std::size_t>(p - spec) + 1;
+        if (end == 0) return {T_BAD, length};
+    }
+    unsigned classes = 0;
+    for (std::size_t i = begin; i < end; ++i)
+        classes |= kCharacterBits.of[static_cast<unsigned char>(spec[i])];
+    classes &= ~(kPercent | kNewline);
+    ConversionAlone alone{code_of_classes(classes), length};
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i == begin) i = end;
+        if (i == length) break;
+        classes |= kCharacterBits.of[static_cast<unsigned char>(spec[i])] & ~(kPercent | kNewline);
+        if (code_of_classes(classes) != alone.code) {
+            alone.changed_by = i;
+            break;
+        }
+    }
+    return alone;
+}
+
 // The storage and width of a variable's type, for the typed calls.
 template <typename T>
 constexpr bool stored_as(Storage storage, std::uint8_t width) {
