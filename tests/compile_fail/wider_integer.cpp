@@ -3,6 +3,6 @@
 #include <valueio/valueio.h>
 
 int main() {
-    long count = 0;
+    long long count = 0;
     valueio::vin("Count", count, "ld", 0, "");
 }

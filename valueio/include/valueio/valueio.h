@@ -39,6 +39,11 @@
 #ifndef VALUEIO_VALUEIO_H
 #define VALUEIO_VALUEIO_H
 
+// The one error before C++17, rather than the many that the header would raise there.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "valueio needs C++17 or later: compile with -std=c++17 (or /std:c++17)"
+#else
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -85,13 +90,23 @@ template <typename T>
 constexpr void expect_typed_variable();
 }  // namespace detail
 
+namespace detail {
+// What the check while compiling takes: a literal, an array or a pointer to characters.
+template <typename Spec>
+constexpr bool is_spec_text =
+    std::is_convertible_v<const Spec&, const char*> && !std::is_same_v<Spec, RuntimeSpec>;
+}  // namespace detail
+
 // The spec of a typed call for a variable of type T.
 template <typename T>
 class SpecFor {
 public:
 #if VALUEIO_CHECKED_SPECS
-    // Refuses, while compiling, a literal spec that does not fit the variable.
-    consteval SpecFor(const char* spec);
+    // Refuses, while compiling, a literal spec that does not fit the variable. Taken by
+    // reference, so that a spec held in a variable is read inside the check, whose error
+    // then names runtime_spec.
+    template <typename Spec, std::enable_if_t<detail::is_spec_text<Spec>, int> = 0>
+    consteval SpecFor(const Spec& spec);
 #else
     constexpr SpecFor(const char* spec) : text_(spec) {}
 #endif
@@ -115,7 +130,7 @@ struct Identity {
     using type = T;
 };
 template <typename T>
-using SpecOf = typename Identity<SpecFor<T>>::type;
+using SpecOf = typename Identity<SpecFor<T> >::type;
 
 }  // namespace detail
 
@@ -224,4 +239,5 @@ constexpr std::int8_t code_of(const char* spec);
 // check while compiling.
 #include "valueio/detail/spec_check.h"
 
+#endif  // C++17
 #endif

@@ -368,26 +368,62 @@ constexpr bool typed_variable() {
     return false;
 }
 
-// The one error for a variable of a type that no spec names.
+// The one error for a variable of a type that no spec names; for a long, which is never
+// std::int32_t (it is a type of its own, and 64 bits on most systems), it names the fix.
 template <typename T>
 constexpr void expect_typed_variable() {
-    static_assert(typed_variable<T>(),
+    constexpr bool is_long = std::is_same_v<T, long> || std::is_same_v<T, unsigned long>;
+    static_assert(typed_variable<T>() || is_long,
                   "valueio's typed calls take char, std::int16_t, std::uint16_t, std::int32_t, "
                   "std::uint32_t, float, double or a char array of at least 40 characters");
+    static_assert(!is_long,
+                  "valueio's typed calls take char, std::int16_t, std::uint16_t, std::int32_t, "
+                  "std::uint32_t, float, double or a char array of at least 40 characters; "
+                  "for a long use std::int32_t (\"ld\"), for an unsigned long std::uint32_t "
+                  "(\"lu\")");
 }
 
 // Not constexpr: a literal spec that does not fit the variable calls it while compiling,
 // and the compiler's error shows the line of the call, which names the fix.
 inline void refused_spec(const char*) {}
 
+// The same for a spec whose type a letter around its conversion changed: the compiler's
+// error names that letter as the template argument. Tried for each letter that counts in
+// a spec's type (the letter classes above).
+template <char letter>
+void refused_by_letter(const char*) {}
+// One line, as compilers show the line of the call that failed.
+template <char... letters>
+constexpr void name_the_letter(char found) {
+    // clang-format off
+    ((found == letters ? refused_by_letter<letters>(R"(this letter of the text around the conversion changes the spec's type: keep units out of the spec (vin takes them as its unit argument))") : void()), ...);
+    // clang-format on
+}
+
+// Reads a spec for the check while compiling. A spec known only at run time cannot be read
+// there, and the compiler's error then shows this function:
+template <typename Spec>
+constexpr const char* if_known_at_run_time_pass_it_as_valueio_runtime_spec(const Spec& spec) {
+    return spec;  // a spec known only at run time is passed as valueio::runtime_spec(spec)
+}
+
 }  // namespace detail
 
 #if VALUEIO_CHECKED_SPECS
 template <typename T>
-consteval SpecFor<T>::SpecFor(const char* spec) : text_(spec) {
+template <typename Spec, std::enable_if_t<detail::is_spec_text<Spec>, int>>
+consteval SpecFor<T>::SpecFor(const Spec& given)
+    : text_(detail::if_known_at_run_time_pass_it_as_valueio_runtime_spec(given)) {
+    const char* spec = text_;
     // A variable of a type that no spec names meets the typed call's static_assert.
     if (!detail::typed_variable<T>() || spec_matches<T>(spec)) return;
     using detail::refused_spec;
+    detail::ConversionAlone alone = detail::conversion_alone(spec);
+    if (spec[alone.changed_by] && alone.code >= 0 && alone.code < detail::kCodeCount &&
+        detail::stored_as<T>(detail::kTypeCodes[alone.code].storage,
+                             detail::kTypeCodes[alone.code].width))
+        detail::name_the_letter<'c', 's', 'd', 'i', 'u', 'e', 'E', 'f', 'F', 'g', 'G', 'h', 'l',
+                                'L'>(spec[alone.changed_by]);
     detail::SpecCheck check = detail::check_spec(spec);
     std::int8_t code = check.code;
     if (!check.usable) refused_spec("vin and vpr refuse this spec for any variable");
