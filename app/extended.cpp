@@ -32,13 +32,24 @@ int leading_zeros(Wide value) {
     return value.high != 0 ? wide::leading_zeros(value.high) : 64 + wide::leading_zeros(value.low);
 }
 
-// bits × 2^exponent, with sticky set when something non-zero lies below bits, rounded to
-// a 64-bit significand, ties to even. bits is not 0.
-Extended rounded(bool negative, Wide bits, int exponent, bool sticky) {
-    int shift = leading_zeros(bits);
-    bits = wide::shift_left(bits, shift);
-    Extended result{bits.high, exponent - shift + 64, negative};
-    bool up = bits.low > kTopBit || (bits.low == kTopBit && (sticky || (bits.high & 1) != 0));
+// An exact result, bits × 2^exponent, with sticky set when something non-zero lies below
+// bits; zero when bits is 0 (sticky is then clear).
+struct Exact {
+    Wide bits;
+    int exponent;
+    bool sticky;
+    bool negative;
+};
+
+bool is_zero(Wide bits) { return bits.high == 0 && bits.low == 0; }
+
+// Rounded to a 64-bit significand, ties to even.
+Extended rounded(Exact exact) {
+    if (is_zero(exact.bits)) return zero(exact.negative);
+    int shift = leading_zeros(exact.bits);
+    Wide bits = wide::shift_left(exact.bits, shift);
+    Extended result{bits.high, exact.exponent - shift + 64, exact.negative};
+    bool up = bits.low > kTopBit || (bits.low == kTopBit && (exact.sticky || (bits.high & 1) != 0));
     if (up && ++result.significand == 0) {
         result.significand = kTopBit;
         ++result.exponent;
@@ -65,6 +76,15 @@ double rounded_to_double(bool negative, std::uint64_t top, bool sticky, int top_
     if (top_exponent >= kMinExponent)
         bits += static_cast<std::uint64_t>(top_exponent - kMinExponent) << 52;
     return double_of(sign | (bits + (up ? 1 : 0)));
+}
+
+// Rounded to double once, from the exact value.
+double rounded_double(Exact exact) {
+    if (is_zero(exact.bits)) return double_of(exact.negative ? kTopBit : 0);
+    int shift = leading_zeros(exact.bits);
+    Wide bits = wide::shift_left(exact.bits, shift);
+    return rounded_to_double(exact.negative, bits.high, exact.sticky || bits.low != 0,
+                             exact.exponent - shift + 127);
 }
 
 // A finite non-zero double as an integer of at most 53 bits times a power of two.
@@ -94,9 +114,11 @@ Extended extend(double value) {
 
 bool is_zero(Extended value) { return value.significand == 0; }
 
-Extended divide(Extended dividend, Extended divisor) {
+namespace {
+
+Exact exact_quotient(Extended dividend, Extended divisor) {
     bool negative = dividend.negative != divisor.negative;
-    if (is_zero(dividend)) return zero(negative);
+    if (is_zero(dividend)) return Exact{wide::widen(0), 0, false, negative};
     // The quotient of the significands with 64 bits more, floor(a 2^64 / b), lies in
     // (2^63, 2^65); one bit more is had from the remainder, so that at least one bit lies
     // below the 64 kept, and whatever remains is the sticky part.
@@ -106,23 +128,22 @@ Extended divide(Extended dividend, Extended divisor) {
     bool half = remainder >= b - remainder;  // 2 r >= b, without overflowing
     bool sticky = half ? remainder != b - remainder : remainder != 0;
     quotient = wide::add(wide::shift_left(quotient, 1), wide::widen(half ? 1 : 0));
-    return rounded(negative, quotient, dividend.exponent - divisor.exponent - 65, sticky);
+    return Exact{quotient, dividend.exponent - divisor.exponent - 65, sticky, negative};
 }
 
-Extended multiply(Extended a, Extended b) {
+Exact exact_product(Extended a, Extended b) {
     bool negative = a.negative != b.negative;
-    if (is_zero(a) || is_zero(b)) return zero(negative);
-    return rounded(negative, wide::multiply(a.significand, b.significand), a.exponent + b.exponent,
-                   false);
+    if (is_zero(a) || is_zero(b)) return Exact{wide::widen(0), 0, false, negative};
+    return Exact{wide::multiply(a.significand, b.significand), a.exponent + b.exponent, false,
+                 negative};
 }
 
-Extended subtract(Extended minuend, Extended subtrahend) {
-    Extended a = minuend;
-    Extended b = subtrahend;
-    b.negative = !b.negative;
-    // a + b from here on.
-    if (is_zero(b)) return is_zero(a) ? zero(a.negative && b.negative) : a;
-    if (is_zero(a)) return b;
+Exact exact_sum(Extended a, Extended b) {
+    if (is_zero(b)) {
+        if (is_zero(a)) return Exact{wide::widen(0), 0, false, a.negative && b.negative};
+        return Exact{wide::widen(a.significand), a.exponent, false, a.negative};
+    }
+    if (is_zero(a)) return Exact{wide::widen(b.significand), b.exponent, false, b.negative};
     bool a_larger =
         a.exponent != b.exponent ? a.exponent > b.exponent : a.significand >= b.significand;
     const Extended& large = a_larger ? a : b;
@@ -143,8 +164,31 @@ Extended subtract(Extended minuend, Extended subtrahend) {
     }
     Wide sum = a.negative == b.negative ? wide::add(large_bits, small_bits)
                                         : wide::subtract(large_bits, small_bits);
-    if (sum.high == 0 && sum.low == 0) return zero(false);
-    return rounded(large.negative, sum, large.exponent - 63, false);
+    // An exact zero difference is +0.
+    return Exact{sum, large.exponent - 63, false, !is_zero(sum) && large.negative};
+}
+
+Extended negated(Extended value) {
+    value.negative = !value.negative;
+    return value;
+}
+
+}  // namespace
+
+Extended divide(Extended dividend, Extended divisor) {
+    return rounded(exact_quotient(dividend, divisor));
+}
+
+Extended multiply(Extended a, Extended b) { return rounded(exact_product(a, b)); }
+
+Extended subtract(Extended minuend, Extended subtrahend) {
+    return rounded(exact_sum(minuend, negated(subtrahend)));
+}
+
+double product(double a, double b) { return rounded_double(exact_product(extend(a), extend(b))); }
+
+double difference(double minuend, double subtrahend) {
+    return rounded_double(exact_sum(extend(minuend), negated(extend(subtrahend))));
 }
 
 double to_double(Extended value) {

@@ -35,6 +35,12 @@ Extended multiply(Extended a, Extended b);
 
 bool is_zero(Extended value);
 
+// The exact product and difference of two finite doubles rounded once to double, ties to
+// even, as IEEE double arithmetic gives them: here also where the CPU would round them
+// first to 64 bits (the x87) or keep them wider.
+double product(double a, double b);
+double difference(double minuend, double subtrahend);
+
 // The value rounded to double, ties to even: subnormal where it is below the normal range,
 // infinite (with its sign) where it rounds beyond the largest double.
 double to_double(Extended value);

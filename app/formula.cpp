@@ -30,11 +30,11 @@ const char* division_error(Extended dividend, Extended divisor) {
 Stored millimetres(double inches) {
     if (std::isnan(inches)) return failed("invalid");
     if (std::isinf(inches)) return failed("overflow");
-    return stored(inches * kMillimetresPerInch);
+    return stored(product(inches, kMillimetresPerInch));
 }
 
 Stored spring_constant(double outside_diameter, double wire_diameter, double length) {
-    Stored mean_diameter = stored(outside_diameter - wire_diameter);
+    Stored mean_diameter = stored(difference(outside_diameter, wire_diameter));
     if (mean_diameter.error) return mean_diameter;
 
     // n = L / d - 1.7: the quotient is not rounded to double before 1.7 is subtracted.

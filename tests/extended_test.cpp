@@ -191,6 +191,34 @@ TEST(Extended, ConversionToDoubleRoundsOnceToNearestEven) {
         EXPECT_TRUE(same(springrate::to_double(springrate::extend(v)), v)) << v;
 }
 
+TEST(Extended, ProductsAndDifferencesOfDoublesRoundOnce) {
+    // 1 + 2^-53 + 2^-105 lies above a midpoint of doubles: rounded first to 64 bits (the
+    // x87) it becomes the midpoint itself, and then goes down to even.
+    EXPECT_TRUE(same(springrate::difference(1.0, -0x1.0000000000001p-53), 0x1.0000000000001p0));
+    EXPECT_TRUE(same(springrate::product(DBL_MAX, 2.0), INFINITY));
+    EXPECT_TRUE(same(springrate::product(-0x1p-538, 0x1p-538), -0.0));
+    EXPECT_TRUE(same(springrate::difference(0.5, 0.5), 0.0));
+    EXPECT_TRUE(same(springrate::difference(-0.0, 0.0), -0.0));
+    if (FLT_EVAL_METHOD != 0)
+        GTEST_SKIP() << "double arithmetic here is evaluated wider (FLT_EVAL_METHOD "
+                     << FLT_EVAL_METHOD << "): no reference for the random part";
+    // Against the platform's double arithmetic, which rounds each operation once.
+    std::mt19937_64 random(25);
+    for (int i = 0; i < 1000000; ++i) {
+        std::uint64_t bits[2] = {random(), random()};
+        if (i % 2 == 0) {  // exponents near each other, for cancellation and ties
+            bits[1] = (bits[1] & 0x800fffffffffffff) | (bits[0] & 0x7ff0000000000000);
+            bits[1] += (random() % 128) << 52;
+        }
+        double a, b;
+        std::memcpy(&a, &bits[0], sizeof a);
+        std::memcpy(&b, &bits[1], sizeof b);
+        if (!std::isfinite(a) || !std::isfinite(b)) continue;
+        ASSERT_TRUE(same(springrate::product(a, b), a * b)) << std::hexfloat << a << " x " << b;
+        ASSERT_TRUE(same(springrate::difference(a, b), a - b)) << std::hexfloat << a << " - " << b;
+    }
+}
+
 TEST(Power, IsCorrectlyRounded) {
     struct Case {
         double base;
