@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The module's integer arithmetic: 128-bit integers in two halves.
+// The module's integer arithmetic and its tables: 128-bit integers in two halves, the
+// powers of ten and the bounds of the common logarithm.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <random>
 
+#include "log_bounds_derivation.h"
+#include "valueio/exact.h"
+#include "valueio/numscan.h"
+#include "valueio/powers.h"
 #include "valueio/wide.h"
 
 namespace {
@@ -13,6 +20,17 @@ using valueio::detail::Wide;
 namespace vd = valueio::detail;
 
 constexpr std::uint64_t kMax = ~std::uint64_t{0};
+
+double from_bits(std::uint64_t bits) {
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
+}
+std::uint64_t bits_of(double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
 
 // Each operation on a few operands that reach the carries, the borrows and the full width.
 TEST(WideArithmetic, SumsDifferencesAndShifts) {
@@ -121,6 +139,69 @@ TEST(WideArithmetic, DivisionUndoesMultiplication) {
         ASSERT_TRUE(r < d && back == x && vd::multiply(q.high, d).high == 0)
             << x.high << ":" << x.low << " / " << d;
     }
+}
+
+// Each power is the correctly rounded reading of its text, and the side recorded with it
+// is the exact sign of its error, worked out by the test's own big integers.
+TEST(PowersOfTen, AreTheNearestDoublesWithTheSideOfTheirError) {
+    const log_bounds::Big one = log_bounds::Big::power_of_two(log_bounds::kFraction);
+    for (int k = vd::kPowerMin; k <= vd::kPowerMax; ++k) {
+        char text[8];
+        std::snprintf(text, sizeof text, "1e%d", k);
+        double read = -1;
+        ASSERT_TRUE(vd::read_back(text, text + std::strlen(text), read)) << text;
+        double power = vd::power_of_ten(k);
+        EXPECT_EQ(bits_of(power), bits_of(read)) << text;
+        int side = power == 0 ? -1 : log_bounds::compare_scaled(power, k, one, 0);
+        EXPECT_EQ(vd::kPowersOfTen.side[k - vd::kPowerMin], side) << text;
+    }
+    // Powers that C libraries' pow got wrong: glibc's 10^23 and 10^210 (one unit in the
+    // last place above), mingw-w64's 10^-255 (233 units off).
+    EXPECT_EQ(vd::power_of_ten(23), 0x1.52d02c7e14af6p+76);
+    EXPECT_EQ(vd::power_of_ten(210), 0x1.8557f31326bbbp+697);
+    EXPECT_EQ(vd::power_of_ten(-255), 0x1.e07b27dd78b14p-848);
+    EXPECT_EQ(vd::power_of_ten(-308), 0x0.730d67819e8d2p-1022);  // subnormal
+    EXPECT_EQ(vd::power_of_ten(-324), 0.0);
+}
+
+TEST(CommonLogarithm, TheBoundsAreThoseOfTheirDerivation) {
+    log_bounds::Big ln10 = log_bounds::ln10_fixed();
+    for (int k = vd::kPowerMin + 1; k <= vd::kPowerMax; ++k)
+        EXPECT_EQ(vd::kLogBoundSteps[k - vd::kPowerMin], log_bounds::steps_below(k, ln10))
+            << "10^" << k;
+}
+
+// floor(log10 x) as a correctly rounded log10 gives it: up to a power of ten's exponent
+// some doubles below it (none below 10, 24 below 10^23), exact elsewhere.
+TEST(CommonLogarithm, FloorsTheCorrectlyRoundedLogarithm) {
+    struct Case {
+        std::uint64_t bits;
+        int expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0x44b52d02c7e14af6, 23},   // the double nearest to 1e23, below it
+        {0x44b52d02c7e14adf, 23},   // 23 units below it: still rounds to 23
+        {0x44b52d02c7e14ade, 22},
+        {0x4480f0cf064dd57f, 22},   // 19 below 1e22, which is exact
+        {0x4480f0cf064dd57e, 21},
+        {0x3fb999999999999a, -1},   // 0.1, above 1e-1
+        {0x3fb9999999999998, -1},
+        {0x3fb9999999999997, -2},
+        {0x7fe1ccf385ebc759, 308},
+        {0x7fe1ccf385ebc758, 307},
+        {0x000730d67819e84e, -308}, // subnormal
+        {0x000730d67819e84d, -309},
+        {0x4024000000000000, 1},    // 10
+        {0x4023ffffffffffff, 0},    // no double below 10 rounds to 1
+        {0x3ff0000000000000, 0},
+        {0x3fefffffffffffff, -1},
+        {0x0000000000000001, -324}, // the least subnormal
+        {0x7fefffffffffffff, 308},  // the largest double
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(vd::common_log_floor(from_bits(c.bits)), c.expected) << std::hex << c.bits;
 }
 
 }  // namespace

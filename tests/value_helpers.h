@@ -5,6 +5,7 @@
 #define TESTS_VALUE_HELPERS_H
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "console_capture.h"
@@ -64,6 +65,12 @@ inline Value flt(float v) {
 inline Value dbl(double v) {
     Value x;
     x.real = v;
+    return x;
+}
+// A double given by its bits.
+inline Value bits(std::uint64_t v) {
+    Value x;
+    std::memcpy(&x.real, &v, sizeof x.real);
     return x;
 }
 

@@ -349,6 +349,12 @@ TEST(EngineeringNotation, ShowsAMantissaAndAMultipleOfThree) {
         {flt(1e-45f),       "e",       "1.4012985 E-45"},  // the smallest float
         // A trailing text that holds a conversion of its own cannot reach a format.
         {dbl(1.34),         "mE=%lf",  "vpr ERROR\n"},
+        // Powers of ten that a C library's pow got wrong moved these.
+        {bits(0x74e10cb132c2ff5f), "lg",     "1,000 E252"},
+        {bits(0xce428bc8abe49f62), "le",     "-1,000 E66"},
+        {bits(0x45ab59bbd416b408), "%.12lg", "4.232288329 E27"},
+        {bits(0x4515fff5ce7ba122), "lE",     "6.649044999 E24"},
+        {bits(0xc75cc8217a2f0dea), "lE",     "-597.773785212 E33"},
     };
     // clang-format on
     for (const Case& c : cases)

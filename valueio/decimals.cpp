@@ -137,8 +137,7 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
     }
     // A value of 2^53 (2^24 for a float) or more is an integer: shown whole at any count.
     if (fixed && magnitude >= (single ? 0x1p24 : 0x1p53)) return 0;
-    int exponent = 0;
-    bool exact = fixed || decimal_exponent(magnitude, exponent);
+    int exponent = fixed ? 0 : decimal_exponent(magnitude);
     // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
     auto grid_of = [&](int count) {
         return fixed         ? -count
@@ -146,7 +145,7 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
                              : exponent - count;
     };
     int first = 0;
-    if (!single && magnitude < 5e5 && (fixed || (significant && exact && exponent < 0))) {
+    if (!single && magnitude < 5e5 && (fixed || (significant && exponent < 0))) {
         FixedStart start = fixed_start(magnitude);
         if (start.count == 9) {
             // Nine decimals always pass here: the rendering lies within 0.5e-9 of the
@@ -170,7 +169,7 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
     }
     for (int count = first; count <= 9; ++count) {
         int grid = grid_of(count);
-        Outcome quick = exact ? foretold(real, magnitude, single, -grid) : Outcome::kUnknown;
+        Outcome quick = foretold(real, magnitude, single, -grid);
         if (quick == Outcome::kFails) continue;
         if (quick == Outcome::kPasses) {
             if (chosen) *chosen = Rounded{true, 0, grid};
@@ -178,8 +177,7 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
         }
         std::uint64_t digits = 0;
         double back = 0;
-        if (exact && rounded_digits(magnitude, -grid, digits) &&
-            nearest_double(digits, grid, back)) {
+        if (rounded_digits(magnitude, -grid, digits) && nearest_double(digits, grid, back)) {
             if (!reproduces(real, single, std::signbit(real) ? -back : back)) continue;
             if (chosen) *chosen = Rounded{true, digits, grid};
             return count;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "valueio/exact.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "valueio/powers.h"
@@ -10,8 +9,8 @@
 namespace valueio::detail {
 namespace {
 
-// 10^k = 5^k * 2^k for k up to 22: 5^22 lies below 2^52, so a double's 53-bit
-// significand times 5^k fits in 105 bits, and the product shifted by k in 127.
+// 10^k for k up to 22: below 2^64 up to 10^19, then 5^k * 2^k with 5^22 below 2^52.
+// A double's 53-bit significand times either fits in 127 bits.
 constexpr std::uint64_t kFives[kExactPowerMax + 1] = {1,
                                                       5,
                                                       25,
@@ -38,6 +37,7 @@ constexpr std::uint64_t kFives[kExactPowerMax + 1] = {1,
 
 // significand * 10^k.
 Wide times_ten_to(std::uint64_t significand, int k) {
+    if (k <= kIntegerPowerMax) return multiply(significand, kPowersOfTen.integer[k]);
     return shift_left(multiply(significand, kFives[k]), k);
 }
 
@@ -81,63 +81,34 @@ bool round_quotient(Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
     return true;
 }
 
-// The sign of magnitude - 10^power, or 2 when the arithmetic does not reach.
-int compare_to_power(Binary b, int power) {
-    if (power > kExactPowerMax || power < -kExactPowerMax) return 2;
-    if (power >= 0) {
-        Wide p = times_ten_to(1, power);
-        Wide m{};
-        if (b.exponent >= 0) {
-            if (b.exponent > 74) return 1;  // beyond 2^127 > 10^22
-            m = shift_left(widen(b.significand), b.exponent);
-        } else {
-            if (-b.exponent > 53) return -1;  // below 2^53 * 2^-54 < 1
-            m = widen(b.significand);
-            p = shift_left(p, -b.exponent);
-        }
-        return compare(m, p);
-    }
-    // significand * 2^exponent * 10^-power against 1.
-    Wide scaled = times_ten_to(b.significand, -power);
-    if (b.exponent >= 0) return 1;
-    if (-b.exponent >= 128) return -1;
-    return compare(scaled, shift_left(widen(1), -b.exponent));
-}
-
 }  // namespace
 
-int common_log_floor(double magnitude) {
-    int exponent;
-    if (decimal_exponent(magnitude, exponent)) {
-        // Away from the powers of ten by more than log10's error can bridge, its floor is
-        // the exact one. The ratio is off by a rounding or two at most.
-        double ratio = exponent >= 0 ? magnitude / kPowersOfTen.exact[exponent]
-                                     : magnitude * kPowersOfTen.exact[-exponent];
-        if (ratio > 1 + 1e-13 && ratio < 10 - 1e-12) return exponent;
-    }
-    return static_cast<int>(std::floor(std::log10(magnitude)));
-}
-
-bool decimal_exponent(double magnitude, int& exponent) {
-    if (!(magnitude >= 1e-22 && magnitude < 1e22)) return false;
+int decimal_exponent(double magnitude) {
     Binary b = binary_of(magnitude);
     int bits = 64 - leading_zeros(b.significand);
     // floor(log2) times log10(2): the exponent or one below it.
-    int estimate = floor_log10_of_two_to(b.exponent + bits - 1);
-    // Against the powers as doubles. 10^k for k < 0 is no double: a value above (below)
-    // the nearest double to it is above (below) it, and one equal to that double is judged
-    // exactly.
-    auto at_least = [&](int k) {
-        if (k > kExactPowerMax) return false;
-        if (k < -kExactPowerMax) return true;
-        double power = k >= 0 ? kPowersOfTen.exact[k] : kPowersOfTen.inverse[-k];
-        if (magnitude != power || k >= 0) return magnitude >= power;
-        return compare_to_power(b, k) >= 0;
+    int exponent = floor_log10_of_two_to(b.exponent + bits - 1);
+    // Against the nearest doubles to the powers: a value above (below) the nearest double
+    // to 10^k is above (below) 10^k itself, and for a value equal to it the table's side
+    // tells.
+    auto at_least = [magnitude](int k) {
+        if (k > kPowerMax) return false;
+        if (k < kPowerMin) return true;
+        double power = kPowersOfTen.nearest[k - kPowerMin];
+        if (magnitude != power) return magnitude > power;
+        return kPowersOfTen.side[k - kPowerMin] >= 0;
     };
-    if (at_least(estimate + 1)) ++estimate;
-    else if (!at_least(estimate)) --estimate;
-    exponent = estimate;
-    return at_least(estimate) && !at_least(estimate + 1);
+    while (at_least(exponent + 1)) ++exponent;
+    while (!at_least(exponent)) --exponent;
+    return exponent;
+}
+
+int common_log_floor(double magnitude) {
+    int exponent = decimal_exponent(magnitude);
+    // Just below 10^(exponent + 1), the correctly rounded logarithm may be that power.
+    if (exponent < kPowerMax && magnitude >= kPowersOfTen.log_at_least[exponent + 1 - kPowerMin])
+        return exponent + 1;
+    return exponent;
 }
 
 bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {

@@ -10,13 +10,12 @@
 
 namespace valueio::detail {
 
-// The exact floor of the common logarithm of a positive finite value, when it lies
-// between 1e-22 and 1e23 (as far as the arithmetic reaches); false otherwise.
-bool decimal_exponent(double magnitude, int& exponent);
+// The exact floor of the common logarithm of a positive finite value.
+int decimal_exponent(double magnitude);
 
-// floor(log10(magnitude)) for a positive finite value, as the C library's log10 gives it,
-// without calling it unless the value lies within a hair of a power of ten, where
-// log10's own rounding can decide.
+// floor(log10(magnitude)) for a positive finite value, as a correctly rounded log10 gives
+// it: the exact floor, or one more just below a power of ten where the logarithm rounds
+// up to that power's exponent.
 int common_log_floor(double magnitude);
 
 // The positive finite value times 10^scale, rounded to an integer with ties to even: the

@@ -32,9 +32,8 @@ Real normalised(Real v, std::int16_t& exponent) {
         // into the normal range first, so that the power is finite.
         constexpr int kShift = 16;
         constexpr double kShiftFactor = 1e16;
-        mantissa = static_cast<Real>((a * kShiftFactor) * std::pow(kBase, -(exponent + kShift)));
+        mantissa = static_cast<Real>((a * kShiftFactor) * power_of_ten(-(exponent + kShift)));
     } else {
-        // The power from the table where it holds it: the value the power function gives.
         mantissa = static_cast<Real>(a * power_of_ten(-exponent));
     }
     // Only multiplies by ten: lowers the exponent to a multiple of three at or below it.

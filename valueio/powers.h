@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The powers of ten that the module's arithmetic reads: one table, worked out while
-// compiling.
+// compiling in exact integer arithmetic, so that every platform has the same values and
+// no power function is called.
 #ifndef VALUEIO_POWERS_H
 #define VALUEIO_POWERS_H
 
-#include <cmath>
 #include <cstdint>
+
+#include "valueio/log_bounds.h"
 
 namespace valueio::detail {
 
@@ -13,6 +15,11 @@ namespace valueio::detail {
 constexpr int kExactPowerMax = 22;
 // 10^19 is the largest that a 64-bit unsigned integer holds.
 constexpr int kIntegerPowerMax = 19;
+// The powers of the table of nearest doubles: from 10^-324, below half the least
+// subnormal (so 0), to 10^308, below the largest double.
+constexpr int kPowerMin = -324;
+constexpr int kPowerMax = 308;
+constexpr int kPowerCount = kPowerMax - kPowerMin + 1;
 
 struct PowersOfTen {
     std::uint64_t integer[kIntegerPowerMax + 1] = {};  // 10^k
@@ -20,9 +27,134 @@ struct PowersOfTen {
     // The double nearest to 10^-k: 1 divided by the exact 10^k is one correctly rounded
     // operation on exact operands.
     double inverse[kExactPowerMax + 1] = {};
+    // For k from kPowerMin to kPowerMax, at k - kPowerMin: the double nearest to 10^k
+    // (ties to even, subnormals rounded as such), the sign of it less 10^k, and the least
+    // double whose correctly rounded common logarithm is k or more.
+    double nearest[kPowerCount] = {};
+    std::int8_t side[kPowerCount] = {};
+    double log_at_least[kPowerCount] = {};
 };
 
+namespace powers_detail {
+
+// Unsigned integers of 960 bits in 32-bit limbs, least significant first: enough for
+// 5^308 (716 bits) and for 2^928 / 5^324 to keep 175 bits.
+constexpr int kLimbs = 30;
+struct Big {
+    std::uint32_t limb[kLimbs] = {};
+};
+
+constexpr void times_five(Big& x) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& l : x.limb) {
+        std::uint64_t t = std::uint64_t{l} * 5 + carry;
+        l = static_cast<std::uint32_t>(t);
+        carry = t >> 32;
+    }
+}
+
+// x = floor(x / 5), with the remainder dropped.
+constexpr void divide_by_five(Big& x) {
+    std::uint64_t rest = 0;
+    for (int i = kLimbs - 1; i >= 0; --i) {
+        std::uint64_t t = rest << 32 | x.limb[i];
+        x.limb[i] = static_cast<std::uint32_t>(t / 5);
+        rest = t % 5;
+    }
+}
+
+// A positive value as its leading 64 bits (the top one set) times 2^exponent, and
+// whether anything nonzero lies below them.
+struct Leading {
+    std::uint64_t bits;
+    int exponent;
+    bool sticky;
+};
+
+constexpr Leading leading_of(const Big& x, int exponent) {
+    int top = kLimbs - 1;
+    while (x.limb[top] == 0) --top;
+    int length = 32 * top;  // the bit length
+    for (std::uint32_t l = x.limb[top]; l != 0; l >>= 1) ++length;
+    Leading r{0, exponent + length - 64, false};
+    for (int bit = length - 1; bit >= length - 64; --bit) {
+        r.bits <<= 1;
+        if (bit >= 0) r.bits |= x.limb[bit / 32] >> (bit % 32) & 1;
+    }
+    for (int bit = length - 65; bit >= 0; --bit)
+        if (x.limb[bit / 32] >> (bit % 32) & 1) r.sticky = true;
+    return r;
+}
+
+// A double as an integer significand times 2^exponent.
+struct Rounded {
+    std::uint64_t significand;
+    int exponent;
+    int side;  // the sign of the rounded value less the exact one
+};
+
+// The value (bits + a fraction, nonzero when sticky) * 2^exponent rounded to a double's
+// precision with ties to even: 53 bits, fewer below 2^-1022.
+constexpr Rounded to_double_precision(Leading v) {
+    int top = v.exponent + 63;  // the value lies in [2^top, 2^(top+1))
+    int shift = top >= -1022 ? 11 : 11 + (-1022 - top);
+    if (shift > 64) return {0, 0, -1};  // below 2^-1075, half the least subnormal
+    std::uint64_t kept = shift == 64 ? 0 : v.bits >> shift;
+    std::uint64_t rest = shift == 64 ? v.bits : v.bits & ((std::uint64_t{1} << shift) - 1);
+    std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    bool up = rest > half || (rest == half && (v.sticky || (kept & 1)));
+    bool exact = rest == 0 && !v.sticky;
+    return {kept + (up ? std::uint64_t{1} : std::uint64_t{0}), v.exponent + shift,
+            exact ? 0
+            : up  ? 1
+                  : -1};
+}
+
+// significand * 2^exponent, exactly representable: scaled in exact steps, each result no
+// smaller than the final one.
+constexpr double to_double(std::uint64_t significand, int exponent) {
+    double x = static_cast<double>(significand);
+    for (; exponent > 0; exponent -= exponent < 60 ? exponent : 60)
+        x *= static_cast<double>(std::uint64_t{1} << (exponent < 60 ? exponent : 60));
+    for (; exponent < 0; exponent += -exponent < 60 ? -exponent : 60)
+        x /= static_cast<double>(std::uint64_t{1} << (-exponent < 60 ? -exponent : 60));
+    return x;
+}
+
+// The double count steps below significand * 2^exponent (a positive normal or subnormal
+// double), where the spacing halves below a power of two of the normal range.
+constexpr double stepped_down(std::uint64_t significand, int exponent, int count) {
+    constexpr std::uint64_t kLeast = std::uint64_t{1} << 52;
+    if (significand >= 2 * kLeast) {  // 2^53 after rounding up
+        significand /= 2;
+        ++exponent;
+    }
+    for (; count > 0; --count) {
+        if (significand == kLeast && exponent > -1074) {
+            significand = 2 * kLeast;
+            --exponent;
+        }
+        --significand;
+    }
+    return to_double(significand, exponent);
+}
+
+constexpr void record(PowersOfTen& powers, int k, Rounded r) {
+    int i = k - kPowerMin;
+    powers.nearest[i] = to_double(r.significand, r.exponent);
+    powers.side[i] = static_cast<std::int8_t>(r.side);
+    // The least double at or above 10^k, stepped down by the doubles below 10^k whose
+    // logarithm still rounds to k.
+    std::uint64_t ceiling = r.significand + (r.side < 0 ? std::uint64_t{1} : std::uint64_t{0});
+    powers.log_at_least[i] = r.significand == 0
+                                 ? to_double(1, -1074)
+                                 : stepped_down(ceiling, r.exponent, kLogBoundSteps[i]);
+}
+
+}  // namespace powers_detail
+
 constexpr PowersOfTen powers_of_ten() {
+    using namespace powers_detail;
     PowersOfTen powers;
     std::uint64_t integer = 1;
     for (int k = 0; k <= kIntegerPowerMax; ++k, integer *= 10) powers.integer[k] = integer;
@@ -32,6 +164,23 @@ constexpr PowersOfTen powers_of_ten() {
         powers.inverse[k] = 1 / exact;
         exact *= 10;
     }
+    // 10^k = 5^k * 2^k.
+    Big five_to_k;
+    five_to_k.limb[0] = 1;
+    for (int k = 0; k <= kPowerMax; ++k, times_five(five_to_k))
+        record(powers, k, to_double_precision(leading_of(five_to_k, k)));
+    // 10^-k = 2^-k * 2^-928 * (2^928 / 5^k), the quotient's floor kept exactly, as each
+    // floor of a floor divided by five is the floor of the whole quotient. For k above 0
+    // the quotient is no integer: its fraction makes the rounding sticky.
+    constexpr int kScale = 928;
+    Big inverse_five;
+    inverse_five.limb[kScale / 32] = 1;
+    for (int k = 1; k <= -kPowerMin; ++k) {
+        divide_by_five(inverse_five);
+        Leading v = leading_of(inverse_five, -k - kScale);
+        v.sticky = true;
+        record(powers, -k, to_double_precision(v));
+    }
     return powers;
 }
 inline constexpr PowersOfTen kPowersOfTen = powers_of_ten();
@@ -40,13 +189,8 @@ inline constexpr PowersOfTen kPowersOfTen = powers_of_ten();
 // 78913 / 2^18 lies just above log10(2).
 constexpr int floor_log10_of_two_to(int e) { return (e * 78913) >> 18; }
 
-// 10^k: from the table for |k| up to 22 (the values that a correctly rounded power
-// function gives), from the power function beyond.
-inline double power_of_ten(int k) {
-    if (k >= 0 && k <= kExactPowerMax) return kPowersOfTen.exact[k];
-    if (k < 0 && k >= -kExactPowerMax) return kPowersOfTen.inverse[-k];
-    return std::pow(10.0, k);
-}
+// The double nearest to 10^k, for k from kPowerMin to kPowerMax.
+constexpr double power_of_ten(int k) { return kPowersOfTen.nearest[k - kPowerMin]; }
 
 }  // namespace valueio::detail
 
