@@ -18,24 +18,8 @@
 //         static_assert(valueio::spec_matches<std::int16_t>("d"));
 //     }
 //
-// The letters anywhere in a spec decide its type (cf), including letters of a unit written
-// after the conversion: "lf psi" and "lf lbs" hold an "s" and name a text, "lf inches"
-// holds a "c" and names a character, "lf mph" holds an "h" and names a float. Units
-// therefore belong in vin's unit argument, not in the spec. The typed calls take the
-// variable itself and refuse a spec that names another type; the untyped calls take its
-// address, which must designate the type that the spec names (16 bits for the short and
-// int codes, 32 bits for the long codes, 40 characters for a text).
-//
-// A spec whose letters name a type is still refused when the format built from it is not
-// one C conversion of that type: "Ld" and "Lu" classify as long codes, but "%Ld" is no C
-// conversion, so they are refused ("ld" and "lu" are taken), while "Lf" renders as "lf".
-//
-// A refused spec prints two lines at most: "cf ERROR" when its letters name no type, then
-// "VIN ERROR" (vin, after its prompt and " [") or "vpr ERROR" (vpr). Nothing is allocated,
-// no exception is thrown, nothing is kept between calls, the caller's floating-point
-// environment is left as it was, and numbers are read and written with a "." whatever the
-// process locale. Each call writes its output to the stream in one piece (beyond 1 KB in
-// several, under the stream's lock), so calls from several threads do not mix their lines.
+// In this header: the typed calls, runtime_spec, spec_matches, the untyped calls (cf, ndp,
+// vpr, vin) and the type codes with code_of. The machinery behind them is in detail/.
 #ifndef VALUEIO_VALUEIO_H
 #define VALUEIO_VALUEIO_H
 
@@ -48,104 +32,23 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "valueio/detail/typed_calls.h"
 #include "valueio/export.h"
 
 namespace valueio {
 
-// The room of a text for vin, its terminator included: an answer holds at most 39
-// characters.
-constexpr std::size_t kTextRoom = 40;
-
-// The typed routines: as vin and vpr, for a variable of exactly the type that the spec
-// names (see spec_matches). A text for vin is a char array of at least 40 characters; a
-// variable of a type that no spec names does not compile.
+// The typed calls: vin and vpr below, for a variable of exactly the type that the spec
+// names (see spec_matches), taken by reference. A variable of a type that no spec names
+// does not compile.
 //
 // Where the compiler has consteval (C++20), a literal spec is checked while compiling, as
 // std::format checks its format strings: one that does not fit the variable is an error
-// that names the fix (a text's spec is not: see the text calls below). A spec known only
-// at run time is passed as runtime_spec(spec). That, and every spec under C++17, is
-// checked when the call runs: a spec that names another type is refused as an unknown
-// spec is (vin prints the prompt, " [" and "VIN ERROR", reads nothing and leaves dest as
-// it was; vpr prints "vpr ERROR").
-#if defined(__cpp_consteval) || \
-    (defined(__clang__) && __clang_major__ >= 14 && __cplusplus >= 202002L)
-#define VALUEIO_CHECKED_SPECS 1  // clang 14 to 16 have consteval but do not announce it
-#else
-#define VALUEIO_CHECKED_SPECS 0
-#endif
-
-// A spec for a typed call that is checked when the call runs.
-struct RuntimeSpec {
-    const char* text;
-    constexpr operator const char*() const { return text; }  // for the text calls
-};
-constexpr RuntimeSpec runtime_spec(const char* spec) { return {spec}; }
-
-namespace detail {
-// Whether a type code's storage names T, and the one error for a variable of a type that
-// no spec names (in detail/spec_check.h).
-template <typename T>
-constexpr bool typed_variable();
-template <typename T>
-constexpr void expect_typed_variable();
-}  // namespace detail
-
-namespace detail {
-// What the check while compiling takes: a literal, an array or a pointer to characters.
-template <typename Spec>
-constexpr bool is_spec_text =
-    std::is_convertible_v<const Spec&, const char*> && !std::is_same_v<Spec, RuntimeSpec>;
-}  // namespace detail
-
-// The spec of a typed call for a variable of type T.
-template <typename T>
-class SpecFor {
-public:
-#if VALUEIO_CHECKED_SPECS
-    // Refuses, while compiling, a literal spec that does not fit the variable. Taken by
-    // reference, so that a spec held in a variable is read inside the check, whose error
-    // then names runtime_spec.
-    template <typename Spec, std::enable_if_t<detail::is_spec_text<Spec>, int> = 0>
-    consteval SpecFor(const Spec& spec);
-#else
-    constexpr SpecFor(const char* spec) : text_(spec) {}
-#endif
-    constexpr SpecFor(RuntimeSpec spec) : text_(spec.text) {}
-    constexpr const char* text() const { return text_; }
-
-private:
-    const char* text_;
-};
-
-namespace detail {
-
-// What the typed templates take: not a pointer, an array or nullptr, which go to the
-// untyped calls and the text calls.
-template <typename T>
-constexpr bool is_variable =
-    !std::is_pointer_v<T> && !std::is_array_v<T> && !std::is_null_pointer_v<T>;
-// T deduced from the variable alone.
-template <typename T>
-struct Identity {
-    using type = T;
-};
-template <typename T>
-using SpecOf = typename Identity<SpecFor<T> >::type;
-
-}  // namespace detail
-
-// The out-of-line halves of the typed calls, which check the spec when the call runs. The
-// library holds them for the seven types above; the text calls check the array's size
-// while compiling and then call vin_text and vpr_text.
-template <typename T>
-VALUEIO_EXPORT void vin_value(const char* prompt, T& dest, const char* spec, double def,
-                              const char* unit);
-template <typename T>
-VALUEIO_EXPORT void vpr_value(const char* label, const T& value, const char* spec);
-VALUEIO_EXPORT void vin_text(const char* prompt, char* text, const char* spec, double def,
-                             const char* unit);
-VALUEIO_EXPORT void vpr_text(const char* label, const char* text, const char* spec);
-
+// that names the fix (a text's spec is not: see the text calls). A spec known only at run
+// time is passed as runtime_spec(spec). That, and every spec under C++17, is checked when
+// the call runs: a spec that names another type is refused as vin and vpr refuse an
+// unusable one (vin prints the prompt, " [" and "VIN ERROR", reads nothing and leaves dest
+// as it was; vpr prints "vpr ERROR"), and one line on standard error names the spec, the
+// variable's type and the spec that fits it.
 template <typename T, std::enable_if_t<detail::is_variable<T>, int> = 0>
 void vin(const char* prompt, T& dest, detail::SpecOf<T> spec, double def, const char* unit) {
     detail::expect_typed_variable<T>();
@@ -158,8 +61,13 @@ void vpr(const char* label, const T& value, detail::SpecOf<T> spec) {
     vpr_value(label, value, spec.text());
 }
 
-// A text's spec is checked when the call runs: a char array converts to the untyped
-// calls' address as well, and a spec that had to be converted would lose to theirs.
+// The room of a text for vin, its terminator included: an answer holds at most 39
+// characters.
+constexpr std::size_t kTextRoom = 40;
+
+// The text calls: a char array of at least 40 characters for vin. Their spec is checked
+// when the call runs: a char array converts to the untyped calls' address as well, and a
+// spec that had to be converted would lose to theirs.
 template <std::size_t N>
 void vin(const char* prompt, char (&text)[N], const char* spec, double def, const char* unit) {
     static_assert(N >= kTextRoom, "vin reads a text into an array of at least 40 characters");
@@ -171,6 +79,9 @@ void vpr(const char* label, const char (&text)[N], const char* spec) {
     vpr_text(label, text, spec);
 }
 
+// A spec for a typed call that is known only at run time, checked when the call runs.
+constexpr RuntimeSpec runtime_spec(const char* spec) { return {spec}; }
+
 // Whether the typed calls accept a spec for a variable of type T: char, a text (char*),
 // std::int16_t (short and int codes), std::uint16_t, std::int32_t (long codes),
 // std::uint32_t, float or double. True exactly when the spec names that type and vpr
@@ -179,7 +90,22 @@ void vpr(const char* label, const char (&text)[N], const char* spec) {
 template <typename T>
 constexpr bool spec_matches(const char* spec);
 
-// The untyped routines.
+// The untyped calls take the value's address, which must designate the type that the spec
+// names (16 bits for the short and int codes, 32 bits for the long codes, 40 characters for
+// a text). The letters anywhere in a spec decide its type (see code_of), those of a unit
+// after the conversion too: "lf psi" holds an "s" and names a text, "lf inches" a "c" and
+// names a character, "lf mph" an "h" and names a float. Units therefore belong in vin's
+// unit argument, not in the spec. A spec whose letters name a type is still refused when
+// the format built from it is not one C conversion of that type: "Ld" and "Lu" classify as
+// long codes, but "%Ld" is no C conversion, so they are refused ("ld" and "lu" are taken),
+// while "Lf" renders as "lf".
+//
+// A refused spec prints two lines at most: "cf ERROR" when its letters name no type, then
+// "VIN ERROR" (vin, after its prompt and " [") or "vpr ERROR" (vpr). No call allocates,
+// throws or keeps anything between calls; each leaves the caller's floating-point
+// environment as it was, reads and writes numbers with a "." whatever the process locale,
+// and writes its output to the stream in one piece (beyond 1 KB in several, under the
+// stream's lock), so that calls from several threads do not mix their lines.
 
 // Classifies a spec as code_of does; a negative result is first reported as "cf ERROR"
 // on standard output.
