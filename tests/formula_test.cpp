@@ -75,7 +75,7 @@ std::uint64_t bits_of(double value) {
 
 // Steps 7 and 9 on the x87, with the same powers.
 springrate::Stored x87_spring_constant(double od, double d, double len) {
-    double mean_diameter = od - d;
+    double mean_diameter = springrate::difference(od, d);  // rounded once, as IEEE does
     if (d == 0) return {0, len == 0 ? "invalid" : "divide by 0"};
     auto coils =
         static_cast<double>(static_cast<long double>(len) / d - static_cast<long double>(1.7));
