@@ -368,6 +368,10 @@ TEST(JobControl, AContinueDuringTheStopLeavesTheResetLast) {
 // Storms of job-control signals while the dialogue runs: the status, the result and the
 // colours are as without them.
 TEST(JobControl, StormsOfSignalsChangeNothing) {
+    // Under the sanitizers, the leak check at exit stops the program's threads with ptrace,
+    // which a storm of continues keeps from ever completing. The program allocates nothing,
+    // so its runs here go without that check; every other run keeps it.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     {
         // Continues alone do nothing visible: the output is byte for byte the usual one.
         TerminalRun run("xterm");
