@@ -67,6 +67,13 @@ TEST(Program, EndsAtTheStepThatHasNoValue) {
         {"1\n0\n0\n",   kAllPrompts,         "invalid"},      // 0 / 0
         {"1\n1\n1\n",   kAllPrompts,         "divide by 0"},  // D = 0, so P3 = 0
         {"1\n1e80\n1\n", kAllPrompts,        "overflow"},     // P4 beyond the double range
+        {"1e110\n1\n1\n", kAllPrompts,       "overflow"},     // P3
+        {"7e306\n-7e306\n1\n", kAllPrompts,  "overflow"},     // D
+        {"1\n1e-300\n7e306\n", kAllPrompts,  "overflow"},     // n
+        // L / d, at 64 bits, is the double 1.7 itself: n = 0. Then P4 / P3 / n divides by
+        // zero, or with P4 = 0 is 0 / 0.
+        {"1\n0x1.e330913913f7fp-4\n0x1.9ab6150a1dc5fp-3\n", kAllPrompts, "divide by 0"},
+        {"1\n0x1.e330913913f7fp-304\n0x1.9ab6150a1dc5fp-303\n", kAllPrompts, "invalid"},
         {"1e307\n",     kBanner + kPrompt1,  "overflow"},     // already in millimetres
         {"inf\n",       kBanner + kPrompt1,  "overflow"},
         {"1\n-1e999\n", kBanner + kPrompt1 + kPrompt2, "overflow"},
