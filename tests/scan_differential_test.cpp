@@ -138,7 +138,9 @@ TEST(ScanDifferential, RandomTexts) {
 }
 
 // Every answer line for every numeric code, read by vin and by the C library's sscanf with
-// the code's own conversion into the platform's type, then kept at the destination's width.
+// the code's own conversion, then kept at the destination's width. The integer codes are
+// scanned at 64 bits: glibc reads %hd, %d and %ld alike into a long, which saturates at
+// 64 bits on x86-64 and at 32 on a 32-bit CPU, and vin reads as on x86-64 everywhere.
 template <typename Stored, typename Scanned>
 void expect_read_as_sscanf(const char* spec, const char* conversion, const char* line) {
     Scanned scanned{};
@@ -172,13 +174,13 @@ TEST(PromptedInput, ReadsAnswersAsTheCLibraryDoes) {
     };
     // clang-format on
     for (const char* line : lines) {
-        expect_read_as_sscanf<std::int16_t, short>("hd", "%hd", line);
-        expect_read_as_sscanf<std::uint16_t, unsigned short>("hu", "%hu", line);
-        expect_read_as_sscanf<std::int16_t, int>("d", "%d", line);
-        expect_read_as_sscanf<std::int16_t, int>("i", "%d", line);
-        expect_read_as_sscanf<std::uint16_t, unsigned>("u", "%u", line);
-        expect_read_as_sscanf<std::int32_t, long>("ld", "%ld", line);
-        expect_read_as_sscanf<std::uint32_t, unsigned long>("lu", "%lu", line);
+        expect_read_as_sscanf<std::int16_t, long long>("hd", "%lld", line);
+        expect_read_as_sscanf<std::uint16_t, unsigned long long>("hu", "%llu", line);
+        expect_read_as_sscanf<std::int16_t, long long>("d", "%lld", line);
+        expect_read_as_sscanf<std::int16_t, long long>("i", "%lld", line);
+        expect_read_as_sscanf<std::uint16_t, unsigned long long>("u", "%llu", line);
+        expect_read_as_sscanf<std::int32_t, long long>("ld", "%lld", line);
+        expect_read_as_sscanf<std::uint32_t, unsigned long long>("lu", "%llu", line);
         expect_read_as_sscanf<float, float>("f", "%f", line);
         expect_read_as_sscanf<float, float>("G", "%G", line);
         expect_read_as_sscanf<double, double>("lf", "%lf", line);
