@@ -15,6 +15,8 @@ DEB_DIR ?= build-deb
 WINDOWS_DIR ?= build-windows
 WASM_DIR ?= build-wasm
 WEB_DIR ?= build-web
+AARCH64_DIR ?= build-aarch64
+ARMHF_DIR ?= build-armhf
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
@@ -30,7 +32,7 @@ configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
 
 .PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx \
   test-double-only windows \
-  test-windows test-wasm web test-web fuzz tidy bench clean
+  test-windows test-wasm web test-web test-aarch64 test-armhf fuzz tidy bench clean
 
 all: build
 
@@ -168,6 +170,15 @@ test-web: web
 	@$(DEPS) test-web
 	node tests/web_page_test.mjs $(WEB_DIR)
 
+# 64-bit and 32-bit ARM Linux with Debian's cross compilers, run under qemu's user mode.
+test-aarch64:
+	@$(DEPS) aarch64
+	@$(call cross_test,$(AARCH64_DIR),cmake/aarch64-linux-gnu.cmake)
+
+test-armhf:
+	@$(DEPS) armhf
+	@$(call cross_test,$(ARMHF_DIR),cmake/arm-linux-gnueabihf.cmake)
+
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS into a
 # scratch corpus in the build folder; the committed corpus is only read.
 fuzz:
@@ -202,4 +213,4 @@ tidy:
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(DOUBLE_ONLY_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR) \
-	  $(WASM_DIR) $(WEB_DIR)
+	  $(WASM_DIR) $(WEB_DIR) $(AARCH64_DIR) $(ARMHF_DIR)

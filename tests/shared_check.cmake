@@ -2,12 +2,17 @@
 # Builds the module as a shared library (BUILD_SHARED_LIBS=ON) and installs it into a
 # prefix of its own, checks that it exports the header's calls and nothing of detail or
 # platform, then builds and runs the consumer against it through find_package.
-# Arguments: PROJECT_DIR, CONSUMER_DIR, WORK_DIR, VERSION, CXX, CXX_FLAGS, NM.
+# Arguments: PROJECT_DIR, CONSUMER_DIR, WORK_DIR, VERSION, CXX, CXX_FLAGS, NM; for a cross
+# build also TOOLCHAIN and EMULATOR, as in consumer_check.cmake.
 file(REMOVE_RECURSE ${WORK_DIR})
+if(TOOLCHAIN)
+  set(toolchain_option -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
 run_step(${CMAKE_COMMAND} -S ${PROJECT_DIR} -B ${WORK_DIR}/library -DCMAKE_BUILD_TYPE=Release
          -DBUILD_SHARED_LIBS=ON -DVALUEIO_BUILD_PROGRAM=OFF -DBUILD_TESTING=OFF
-         -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+         -DCMAKE_INSTALL_LIBDIR=lib ${toolchain_option} -DCMAKE_CXX_COMPILER=${CXX}
+         "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
 run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/library --target valueio -j4)
 run_step(${CMAKE_COMMAND} --install ${WORK_DIR}/library --prefix ${WORK_DIR}/prefix)
 
@@ -25,10 +30,11 @@ if(symbols MATCHES "valueio::(detail|platform)::")
 endif()
 
 run_step(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -DCMAKE_BUILD_TYPE=Release
-         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DVALUEIO_VERSION=${VERSION}
-         -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DVALUEIO_VERSION=${VERSION} ${toolchain_option}
+         -DCMAKE_FIND_ROOT_PATH=${WORK_DIR}/prefix -DCMAKE_CXX_COMPILER=${CXX}
+         "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
 run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer --target consumer)
-execute_process(COMMAND ${WORK_DIR}/consumer/consumer INPUT_FILE /dev/null
+execute_process(COMMAND ${EMULATOR} ${WORK_DIR}/consumer/consumer INPUT_FILE /dev/null
                 OUTPUT_VARIABLE out RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT out STREQUAL "Coils [7] ? coils = 7\nrate = 105.398 lb/in\n")
   message(FATAL_ERROR "the consumer of the shared library printed:\n${out}")

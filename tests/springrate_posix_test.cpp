@@ -344,7 +344,16 @@ TEST(JobControl, NoColourAfterTheFinalReset) {
 
 // A SIGCONT that comes while the stop handler writes the reset (the output held) stays
 // pending there; the stop must still leave the terminal's own colours in force.
+// Under qemu's user mode, a cross build's emulator, the emulator queues and delivers the
+// program's signals itself: a stop and a continue sent close together are not ordered as
+// the kernel orders them.
+#define SKIP_UNDER_EMULATOR()                                                                     \
+    if (UNDER_EMULATOR)                                                                           \
+    GTEST_SKIP() << "under qemu's user mode a stop and a continue sent together are not ordered " \
+                    "as by the kernel"
+
 TEST(JobControl, AContinueDuringTheStopLeavesTheResetLast) {
+    SKIP_UNDER_EMULATOR();
     TerminalRun run("xterm", Launch{SPRINGRATE_PATH, nullptr, true});
     ASSERT_TRUE(run.wait_for(kPrompt1)) << run.screen();
     run.type("\x13");
@@ -368,6 +377,7 @@ TEST(JobControl, AContinueDuringTheStopLeavesTheResetLast) {
 // Storms of job-control signals while the dialogue runs: the status, the result and the
 // colours are as without them.
 TEST(JobControl, StormsOfSignalsChangeNothing) {
+    SKIP_UNDER_EMULATOR();
     // Under the sanitizers, the leak check at exit stops the program's threads with ptrace,
     // which a storm of continues keeps from ever completing. The program allocates nothing,
     // so its runs here go without that check; every other run keeps it.
