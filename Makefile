@@ -17,6 +17,7 @@ WASM_DIR ?= build-wasm
 WEB_DIR ?= build-web
 AARCH64_DIR ?= build-aarch64
 ARMHF_DIR ?= build-armhf
+I386_DIR ?= build-i386
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
@@ -32,7 +33,7 @@ configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
 
 .PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx \
   test-double-only windows \
-  test-windows test-wasm web test-web test-aarch64 test-armhf fuzz tidy bench clean
+  test-windows test-wasm web test-web test-aarch64 test-armhf test-i386 fuzz tidy bench clean
 
 all: build
 
@@ -179,6 +180,11 @@ test-armhf:
 	@$(DEPS) armhf
 	@$(call cross_test,$(ARMHF_DIR),cmake/arm-linux-gnueabihf.cmake)
 
+# 32-bit x86 Linux, its floating arithmetic on SSE, run on this machine.
+test-i386:
+	@$(DEPS) i386
+	@$(call cross_test,$(I386_DIR),cmake/i686-linux-gnu.cmake)
+
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS into a
 # scratch corpus in the build folder; the committed corpus is only read.
 fuzz:
@@ -213,4 +219,4 @@ tidy:
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(DOUBLE_ONLY_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR) \
-	  $(WASM_DIR) $(WEB_DIR) $(AARCH64_DIR) $(ARMHF_DIR)
+	  $(WASM_DIR) $(WEB_DIR) $(AARCH64_DIR) $(ARMHF_DIR) $(I386_DIR)

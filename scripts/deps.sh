@@ -3,6 +3,7 @@
 # Makes sure that what a make target needs is on this machine (Debian 12).
 #   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx double-only deb
 #                                       deb-check windows wasm web test-web aarch64 armhf
+#                                       i386
 # Whatever is missing is installed with apt-get when running as root, or through sudo -n
 # where that works; otherwise the one apt-get line that would install it is printed and the
 # status is 1. The web page's npm packages are installed with npm ci (no root needed). The tests also need a locale with a decimal comma, generated when there is
@@ -29,7 +30,9 @@ packages_for() {
     test-web) echo cmake make emscripten nodejs chromium ;;
     aarch64)  echo cmake make g++-aarch64-linux-gnu qemu-user googletest tmux pkgconf locales ;;
     armhf)    echo cmake make g++-arm-linux-gnueabihf qemu-user googletest tmux pkgconf locales ;;
-    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx double-only deb deb-check windows wasm web test-web aarch64 armhf)" >&2; exit 2 ;;
+    i386)     echo cmake make g++ lib32stdc++-12-dev libc6-dev-i386 lib32gcc-12-dev googletest tmux \
+                pkgconf locales ;;
+    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx double-only deb deb-check windows wasm web test-web aarch64 armhf i386)" >&2; exit 2 ;;
   esac
 }
 
@@ -67,7 +70,7 @@ for target in "$@"; do
   for package in $(packages_for "$target"); do
     installed "$package" || [[ " ${missing[*]-} " == *" $package "* ]] || missing+=("$package")
   done
-  case "$target" in test | sanitize | libcxx | double-only | aarch64 | armhf) wants_locale=true ;; esac
+  case "$target" in test | sanitize | libcxx | double-only | aarch64 | armhf | i386) wants_locale=true ;; esac
   case "$target" in web | test-web) wants_npm=true ;; esac
 done
 needs_locale=false
