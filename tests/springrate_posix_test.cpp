@@ -417,7 +417,10 @@ TEST(JobControl, StormsOfSignalsChangeNothing) {
         const std::string& screen = run.screen();
         ASSERT_GE(screen.size(), kPrompt1.size());
         EXPECT_EQ(screen.substr(screen.size() - kPrompt1.size()), kPrompt1);
-        EXPECT_GT(screen.rfind(kColours), screen.rfind(kReset)) << screen;
+        // After the last reset, if a stop wrote one: a continue sent before the stop was
+        // delivered cancels it, which may be the fate of every stop of the storm.
+        std::size_t reset = screen.rfind(kReset);
+        EXPECT_TRUE(reset == std::string::npos || screen.rfind(kColours) > reset) << screen;
         run.type("\n\n\n");
         EXPECT_EQ(run.finish(), 0);
         const std::string result = "\r\nSpring constant = 105.398 lb/in\r\n" + kResetAndErase;
