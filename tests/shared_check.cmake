@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Builds the module as a shared library (BUILD_SHARED_LIBS=ON) and installs it into a
 # prefix of its own, checks that it exports the header's calls and nothing of detail or
-# platform, then builds and runs the consumer against it through find_package.
-# Arguments: PROJECT_DIR, CONSUMER_DIR, WORK_DIR, VERSION, CXX, CXX_FLAGS, NM; for a cross
-# build also TOOLCHAIN and EMULATOR, as in consumer_check.cmake.
+# platform and no unique symbol (which would keep it loaded for good), that it is unloaded
+# by dlclose, then builds and runs the consumer against it through find_package.
+# Arguments: PROJECT_DIR, CONSUMER_DIR, UNLOAD_SOURCE, WORK_DIR, VERSION, CXX, CXX_FLAGS, NM;
+# for a cross build also TOOLCHAIN and EMULATOR, as in consumer_check.cmake.
 file(REMOVE_RECURSE ${WORK_DIR})
 if(TOOLCHAIN)
   set(toolchain_option -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
@@ -28,6 +29,14 @@ endif()
 if(symbols MATCHES "valueio::(detail|platform)::")
   message(FATAL_ERROR "libvalueio.so.0 exports internals:\n${symbols}")
 endif()
+# A GNU unique symbol ("u") makes the dynamic loader keep the library mapped after dlclose.
+string(REGEX MATCHALL "[^\n]* u [^\n]*" unique "${symbols}")
+if(unique)
+  message(FATAL_ERROR "libvalueio.so.0 exports unique symbols:\n${unique}")
+endif()
+separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
+run_step(${CXX} ${flags} -o ${WORK_DIR}/unload_check ${UNLOAD_SOURCE} -ldl)
+run_step(${EMULATOR} ${WORK_DIR}/unload_check ${library})
 
 run_step(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -DCMAKE_BUILD_TYPE=Release
          -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DVALUEIO_VERSION=${VERSION} ${toolchain_option}
