@@ -202,11 +202,17 @@ public:
         while (read_some()) {}
     }
     // Reads to the end of the output and returns the exit status (128 + signal).
+    // A program still there ten seconds after closing its terminal gives -1, and is ended by
+    // the destructor: the test fails rather than hangs.
     int finish() {
         if (child_ < 0) return -1;
         read_to_end();
         int wait_status = 0;
-        waitpid(child_, &wait_status, 0);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (waitpid(child_, &wait_status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         child_ = -1;
         return status_of(wait_status);
     }
@@ -387,7 +393,7 @@ TEST(JobControl, StormsOfSignalsChangeNothing) {
         TerminalRun run("xterm");
         std::atomic<bool> done{false};
         std::thread storm([&] {
-            for (int sent = 0; !done; ++sent) {
+            for (int sent = 0; !done && sent < 65000; ++sent) {
                 run.send(SIGCONT);
                 if (sent % 64 == 0) std::this_thread::yield();
             }
@@ -408,8 +414,11 @@ TEST(JobControl, StormsOfSignalsChangeNothing) {
         // Stops and continues while a question waits; at the end one continue for good.
         TerminalRun run("xterm", Launch{SPRINGRATE_PATH, nullptr, true});
         ASSERT_TRUE(run.wait_for(kPrompt1)) << run.screen();
+        // Sent back to back, a continue often drops the stop before it is handled: a pause
+        // in some pairs makes sure that the program also really stops.
         for (int pair = 0; pair < 400; ++pair) {
             run.send(SIGTSTP);
+            if (pair % 8 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             run.send(SIGCONT);
         }
         ASSERT_TRUE(run.continue_for_good()) << run.screen();
