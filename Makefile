@@ -7,6 +7,7 @@ SHELL := bash
 .SHELLFLAGS := -o pipefail -c
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+TSAN_DIR ?= build-tsan
 LIBCXX_DIR ?= build-libcxx
 DOUBLE_ONLY_DIR ?= build-double-only
 FUZZ_DIR ?= build-fuzz
@@ -89,12 +90,22 @@ deb-check: deb
 	  --suppress-tags initial-upload-closes-no-bugs,hardening-no-fortify-functions $(DEB_DIR)/*.deb
 
 # The whole suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer;
-# any report fails the test that raised it. Warnings are errors here.
+# any report fails the test that raised it. Warnings are errors here. Then the module's
+# suites, which call it from several threads, in a build of their own under
+# ThreadSanitizer (which does not combine with AddressSanitizer); the first report fails.
+# The program's suites stay out of it: ThreadSanitizer defers the handling of signals,
+# which the program's terminal handling relies on.
+TSAN_TESTS := valueio_test valueio_posix_test platform_test numscan_test
 test-sanitize:
 	@$(DEPS) sanitize
 	@$(call configure_and_build,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_SANITIZE=ON -DVALUEIO_WERROR=ON $(CMAKE_ARGS))
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j4
+	@$(call configure_and_build,$(TSAN_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_SANITIZE_THREAD=ON -DVALUEIO_WERROR=ON \
+	  $(CMAKE_ARGS),$(TSAN_TESTS))
+	set -e; for t in $(TSAN_TESTS); do \
+	  TSAN_OPTIONS=halt_on_error=1 $(TSAN_DIR)/tests/$$t --gtest_brief=1; done
 
 # The whole suite with clang++ and libc++, the standard library of macOS and FreeBSD.
 # GoogleTest is built from Debian's sources with the same library.
@@ -218,5 +229,5 @@ tidy:
 	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES) 2>&1 | { grep -Ev '^[0-9]+ warnings? generated\.$$' || true; }
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(LIBCXX_DIR) $(DOUBLE_ONLY_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR) \
-	  $(WASM_DIR) $(WEB_DIR) $(AARCH64_DIR) $(ARMHF_DIR) $(I386_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(LIBCXX_DIR) $(DOUBLE_ONLY_DIR) $(FUZZ_DIR) \
+	  $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR) $(WASM_DIR) $(WEB_DIR) $(AARCH64_DIR) $(ARMHF_DIR) $(I386_DIR)

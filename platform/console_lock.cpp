@@ -7,10 +7,47 @@
 
 #include <cerrno>
 
-namespace valueio::platform {
+// ThreadSanitizer does not see flockfile as a lock (clang 14's does not intercept it), and
+// would report the reads of getc_unlocked under it as races. Under ThreadSanitizer the lock
+// is announced to it: taking it acquires the stream, giving it back releases it.
+#if defined(__SANITIZE_THREAD__)
+#define VALUEIO_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VALUEIO_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef VALUEIO_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
 
-void lock_stream(std::FILE* stream) { flockfile(stream); }
-void unlock_stream(std::FILE* stream) { funlockfile(stream); }
+namespace valueio::platform {
+namespace {
+
+void acquired([[maybe_unused]] std::FILE* stream) {
+#ifdef VALUEIO_THREAD_SANITIZER
+    __tsan_acquire(stream);
+#endif
+}
+
+void released([[maybe_unused]] std::FILE* stream) {
+#ifdef VALUEIO_THREAD_SANITIZER
+    __tsan_release(stream);
+#endif
+}
+
+}  // namespace
+
+void lock_stream(std::FILE* stream) {
+    flockfile(stream);
+    acquired(stream);
+}
+
+void unlock_stream(std::FILE* stream) {
+    released(stream);
+    funlockfile(stream);
+}
 int getc_locked(std::FILE* stream) { return getc_unlocked(stream); }
 int read_bytes_unchanged(std::FILE*) { return 0; }
 void restore_reading(std::FILE*, int) {}

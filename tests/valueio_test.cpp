@@ -2,6 +2,8 @@
 // The value module: classification, decimals search, rendering and prompted input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cctype>
 #include <cfenv>
 #include <chrono>
@@ -731,6 +733,31 @@ TEST(Concurrency, LinesOfTwoThreadsDoNotMix) {
     }
     EXPECT_EQ(mixed, 0);
     EXPECT_EQ(whole, 2 * kLines);
+}
+
+// Two threads read answers from one standard input: each call takes one whole line, and
+// every line is taken once.
+TEST(Concurrency, TwoThreadsReadWholeLines) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "no threads: WebAssembly built without pthreads";
+#endif
+    constexpr int kLines = 2000;
+    std::string input;
+    for (int i = 1; i <= 2 * kLines; ++i) input += std::to_string(1000000 + i) + "\n";
+    feed_stdin(input);
+    std::vector<double> read(2 * kLines);
+    {
+        StdoutCapture capture;
+        auto reader = [&](std::size_t first) {
+            for (std::size_t i = first; i < first + kLines; ++i) vin("Q", &read[i], "lf", -1, "");
+        };
+        std::thread a(reader, 0), b(reader, kLines);
+        a.join();
+        b.join();
+    }
+    std::sort(read.begin(), read.end());
+    for (int i = 1; i <= 2 * kLines; ++i)
+        ASSERT_EQ(read[static_cast<std::size_t>(i - 1)], 1000000 + i) << "line " << i;
 }
 
 }  // namespace
