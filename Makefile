@@ -210,16 +210,22 @@ fuzz:
 	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t; \
 	done
 
-# cf, ndp and vpr beside their floors, and the installed program beside a minimal C
-# program; the report ends with the ratios. CMAKE_ARGS=-DVALUEIO_STATIC_PROGRAM=ON measures
-# the static program instead of the default dynamic one.
+# vpr, ndp and vin beside their peers, and the program beside a minimal C program: one
+# build for each compiler at -O2 and at -O3 (Release's own), measured in turns by the
+# g++ -O3 one, and a static build for the whole run of the static program.
+BENCH_BUILDS := g++-O2:g++:-O2 g++-O3:g++:-O3 clang++-O2:clang++:-O2 clang++-O3:clang++:-O3
 bench:
 	@$(DEPS) bench
-	@$(call configure_and_build,$(BENCH_DIR),-DCMAKE_BUILD_TYPE=Release -DVALUEIO_BENCH=ON \
-	  -DBUILD_TESTING=OFF $(CMAKE_ARGS))
-	$(CMAKE) --install $(BENCH_DIR) --prefix $(BENCH_DIR)/prefix >/dev/null
-	SPRINGRATE=$(BENCH_DIR)/prefix/bin/springrate MINIMAL_PROGRAM=$(BENCH_DIR)/bench/minimal_program \
-	  LD_LIBRARY_PATH=$(abspath $(BENCH_DIR))/prefix/lib $(BENCH_DIR)/bench/valueio_bench $(BENCH_ARGS)
+	@for b in $(BENCH_BUILDS); do IFS=: read -r name cxx level <<< "$$b"; \
+	  $(call configure_and_build,$(BENCH_DIR)/$$name,-DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_CXX_COMPILER=$$cxx "-DCMAKE_CXX_FLAGS_RELEASE=$$level -DNDEBUG" \
+	    -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS),valueio_bench springrate minimal_program) \
+	  || exit 1; done
+	@$(call configure_and_build,$(BENCH_DIR)/static,-DCMAKE_BUILD_TYPE=Release \
+	  -DVALUEIO_STATIC_PROGRAM=ON -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS),springrate minimal_program)
+	SPRINGRATE=$(BENCH_DIR)/g++-O3/springrate MINIMAL_PROGRAM=$(BENCH_DIR)/g++-O3/bench/minimal_program \
+	  SPRINGRATE_STATIC=$(BENCH_DIR)/static/springrate MINIMAL_STATIC=$(BENCH_DIR)/static/bench/minimal_program \
+	  $(BENCH_DIR)/g++-O3/bench/valueio_bench $(foreach b,$(BENCH_BUILDS),$(word 1,$(subst :, ,$(b)))=$(BENCH_DIR)/$(word 1,$(subst :, ,$(b)))/bench/valueio_bench) $(BENCH_ARGS)
 
 # clang-tidy on the project's own sources, with the compile commands of the g++ build. The
 # count of diagnostics suppressed in system headers ("N warnings generated.") is dropped.

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Benchmarks of the module beside their floors, measured side by side in one run:
-// - vpr beside std::to_chars writing the same bytes with the decimals known in advance,
-//   plus the commas or the " E3", plus one fwrite;
-// - ndp beside one to_chars + from_chars trial at the count it finds;
-// - vin skipping an over-long line beside reading the same bytes in 4 KB blocks, and vin
-//   reading one answer beside the C way (prompt, fflush, fgets, strtod);
-// - the whole program beside a minimal C program that writes the same bytes.
-// Each figure is the median, over rounds, of the per-round ratio; in each round the case
-// and its floor run the same number of times, in alternating order. Before measuring, a
-// differential run compares ndp with the plain snprintf/strtod search on millions of
-// values. The report ends with the ratios and the goals; the status is 1 when a check
-// fails (a goal missed is reported, not failed: timings depend on the machine).
+// Benchmarks of the module beside what a C++ user would pick instead, for the same bytes:
+// - vpr beside its peers: printf, snprintf and fwrite, std::to_chars with the decimals
+//   known and shortest, iostream, and fmt with a compiled format (FMT_COMPILE);
+// - ndp beside the same definition done plainly: the counts from 0 up to the one found,
+//   each a to_chars and a from_chars;
+// - vin reading one answer beside fputs, fflush, POSIX getline and from_chars, and vin
+//   skipping an over-long line beside reading the same bytes in 4 KB blocks;
+// - the whole program beside a minimal C program that writes the same bytes, linked the
+//   same way and listing the same libraries.
+// One process measures one build (`--round`); the driver (`--drive`) runs the builds of
+// both compilers at -O2 and -O3 in turn, round after round, and reports the median over
+// rounds of each per-round ratio, side by side. Within a round a case and its peers run
+// the same number of times, in an order that turns with the round. Before measuring,
+// every peer's bytes are compared with vpr's (a peer that cannot write them is left out,
+// and the report says so), and ndp is compared with the plain search on millions of
+// values. The status is 1 when a check fails; a goal missed is reported, not failed.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,9 +27,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <locale>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fmt/compile.h>
 
 #include "hard_values.h"
 #include "reference_search.h"
@@ -41,13 +52,109 @@ void keep(const T& value) {
     asm volatile("" : : "r,m"(value) : "memory");
 }
 
-// --- The floors ------------------------------------------------------------------------
+// --- The cases -------------------------------------------------------------------------
 
-// Inserts commas into the integer digits of text[0..length) in one pass from the end.
+// How the bytes that vpr shows are written the plain way: a fixed rendering with the
+// decimals known, a general one with the significant digits known, the engineering form
+// (mantissa with the decimals known, " E", exponent), a grouped integer, or "%W.Pf".
+enum class Shape { Fixed, General, Engineering, Integer, Width };
+
+// The value as the module takes it, by the case's type.
+struct Held {
+    float single;
+    double real;
+    std::int16_t integer;
+    std::int32_t wide;
+    const void* address(const char* spec, bool single_spec) const {
+        std::int8_t code = valueio::code_of(spec);
+        if (code == valueio::T_INT) return &integer;
+        if (code == valueio::T_LONG) return &wide;
+        return single_spec ? static_cast<const void*>(&single) : &real;
+    }
+};
+
+struct Case {
+    const char* name;
+    const char* spec;
+    double real;
+    Shape shape;
+    int digits;   // decimals, or significant digits for General
+    int width;    // for Width
+    bool single;  // a float
+    bool common;  // lf, d/ld, %W.Plf: the goal is 1.0
+    // The typed call with the literal spec, as a user writes it (checked while compiling).
+    void (*typed)(const Held&);
+};
+
+// clang-format off
+const Case kCases[] = {
+    {"lf 1.34", "lf",     1.34,           Shape::Fixed,       2, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.real, "lf"); }},
+    {"lf 1/3", "lf",     1.0 / 3,        Shape::Fixed,       9, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.real, "lf"); }},
+    {"lf 123456.789", "lf",     123456.789,     Shape::Fixed,       3, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.real, "lf"); }},
+    {"lf 1e-9", "lf",     1e-9,           Shape::Fixed,       9, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.real, "lf"); }},
+    {"lf 2.5e-5", "lf",     2.5e-5,         Shape::Fixed,       6, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.real, "lf"); }},
+    {"lf 1.2345e308", "lf",     1.2345e308,     Shape::Fixed,       0, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.real, "lf"); }},
+    {"f 1.34f", "f",      1.34,           Shape::Fixed,       2, 0, true,  false,
+     [](const Held& h) { valueio::vpr("", h.single, "f"); }},
+    {"lg 0.001234", "lg",     0.001234,       Shape::General,     4, 0, false, false,
+     [](const Held& h) { valueio::vpr("", h.real, "lg"); }},
+    {"le 12345.678", "le",     12345.678,      Shape::Engineering, 6, 0, false, false,
+     [](const Held& h) { valueio::vpr("", h.real, "le"); }},
+    {"le 299792458", "le",     299792458,      Shape::Engineering, 6, 0, false, false,
+     [](const Held& h) { valueio::vpr("", h.real, "le"); }},
+    {"lg 6.02214076e23", "lg",    6.02214076e23,  Shape::Engineering, 6, 0, false, false,
+     [](const Held& h) { valueio::vpr("", h.real, "lg"); }},
+    {"d 42", "d",      42,             Shape::Integer,     0, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.integer, "d"); }},
+    {"d 12345", "d",      12345,          Shape::Integer,     0, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.integer, "d"); }},
+    {"ld 1234567", "ld",     1234567,        Shape::Integer,     0, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.wide, "ld"); }},
+    {"%8.3lf 1.34", "%8.3lf", 1.34,           Shape::Width,       3, 8, false, true,
+     [](const Held& h) { valueio::vpr("", h.real, "%8.3lf"); }},
+};
+// clang-format on
+
+Held held(const Case& c) {
+    return {static_cast<float>(c.real), c.real, static_cast<std::int16_t>(c.real),
+            static_cast<std::int32_t>(c.real)};
+}
+
+constexpr double kGoal = 1.2, kCommonGoal = 1.0;
+
+// The value as a peer prints it: a float widened, as printf takes it.
+double shown_value(const Case& c) {
+    return c.single ? static_cast<double>(static_cast<float>(c.real)) : c.real;
+}
+
+// The engineering form the plain way: the exponent a multiple of three at or below the
+// common logarithm, the mantissa the value over that power of ten.
+struct Split {
+    double mantissa;
+    int exponent;
+};
+Split engineering(double v) {
+    int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    e -= ((e % 3) + 3) % 3;
+    return {v / std::pow(10.0, e), e};
+}
+
+// --- The peers -------------------------------------------------------------------------
+
+// Inserts commas into the integer digits of text[0..length) in one pass from the end, as
+// the C locale's printf cannot.
 std::size_t with_commas(char* text, std::size_t length) {
-    std::size_t start = text[0] == '-' ? 1 : 0;
-    const char* point = static_cast<const char*>(std::memchr(text, '.', length));
-    std::size_t digits = (point ? static_cast<std::size_t>(point - text) : length) - start;
+    std::size_t start = text[0] == '-' || text[0] == ' ' ? 1 : 0;
+    while (start < length && text[start] == ' ') ++start;
+    std::size_t digits = start;
+    while (digits < length && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    digits -= start;
     std::size_t commas = digits > 0 ? (digits - 1) / 3 : 0;
     if (commas == 0) return length;
     std::size_t from = length, to = length + commas;
@@ -60,205 +167,266 @@ std::size_t with_commas(char* text, std::size_t length) {
     return length + commas;
 }
 
-std::size_t fixed(char* out, double v, int decimals) {
-    return static_cast<std::size_t>(
-        std::to_chars(out, out + 400, v, std::chars_format::fixed, decimals).ptr - out);
-}
+enum Peer { kPrintf, kSnprintf, kToChars, kShortest, kIostream, kFmt, kPeerCount };
+const char* const kPeerNames[kPeerCount] = {"printf",   "snprintf", "to_chars",
+                                            "shortest", "iostream", "fmt"};
 
-struct Case {
-    const char* name;
-    bool single;
-    double real;
-    const char* spec;
-    bool engineering;
-    // Writes the text vpr shows, the floor's way; returns its length.
-    std::size_t (*floor)(char* out);
-};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // the formats of the cases
 
-const Case kCases[] = {
-    {"lf 1.34",       false, 1.34,       "lf",     false, [](char* o) { return fixed(o, 1.34, 2); }   },
-    {"lf 1/3",        false, 1.0 / 3,    "lf",     false, [](char* o) { return fixed(o, 1.0 / 3, 9); }},
-    {"lf 123456.789", false, 123456.789, "lf",     false,
-     [](char* o) { return with_commas(o, fixed(o, 123456.789, 3)); }                                  },
-    {"lf 1e-9",       false, 1e-9,       "lf",     false, [](char* o) { return fixed(o, 1e-9, 9); }   },
-    {"lf 2.5e-5",     false, 2.5e-5,     "lf",     false, [](char* o) { return fixed(o, 2.5e-5, 6); } },
-    {"lg 0.001234",   false, 0.001234,   "lg",     false,
-     [](char* o) {
-         return static_cast<std::size_t>(
-             std::to_chars(o, o + 400, 0.001234, std::chars_format::general, 4).ptr - o);
-     }                                                                                                },
-    {"le 12345.678",  false, 12345.678,  "le",     true,
-     [](char* o) {
-         std::size_t n = fixed(o, 12.345678, 6);
-         std::memcpy(o + n, " E3", 3);
-         return n + 3;
-     }                                                                                                },
-    {"le 299792458",  false, 299792458,  "le",     true,
-     [](char* o) {
-         std::size_t n = fixed(o, 299.792458, 6);
-         std::memcpy(o + n, " E6", 3);
-         return n + 3;
-     }                                                                                                },
-    {"f 1.34f",       true,  1.34,       "f",      false,
-     [](char* o) { return fixed(o, static_cast<double>(1.34f), 2); }                                  },
-    {"d 12345",       false, 12345,      "d",      false,
-     [](char* o) {
-         return with_commas(o, static_cast<std::size_t>(std::to_chars(o, o + 400, 12345).ptr - o));
-     }                                                                                                },
-    {"%8.3lf 1.34",   false, 1.34,       "%8.3lf", false,
-     [](char* o) {
-         std::size_t n = fixed(o + 3, 1.34, 3);
-         std::memset(o, ' ', 3);
-         return n + 3;
-     }                                                                                                },
-    {"lf 1.2345e308", false, 1.2345e308, "lf",     false,
-     [](char* o) { return with_commas(o, fixed(o, 1.2345e308, 0)); }                                  },
-};
-
-// The value as the module takes it, by the case's type.
-struct Held {
-    float single;
-    double real;
-    std::int16_t integer;
-    const void* address(const Case& c) const {
-        if (valueio::code_of(c.spec) == valueio::T_INT) return &integer;
-        return c.single ? static_cast<const void*>(&single) : &real;
+// snprintf's text for the case, the commas inserted after.
+std::size_t by_snprintf(const Case& c, char* o) {
+    double v = shown_value(c);
+    int n = 0;
+    switch (c.shape) {
+    case Shape::Fixed: n = std::snprintf(o, 512, "%.*f", c.digits, v); break;
+    case Shape::General: n = std::snprintf(o, 512, "%.*g", c.digits, v); break;
+    case Shape::Engineering: {
+        Split s = engineering(v);
+        n = std::snprintf(o, 512, "%.*f E%d", c.digits, s.mantissa, s.exponent);
+        break;
     }
-};
-Held held(const Case& c) {
-    return {static_cast<float>(c.real), c.real, static_cast<std::int16_t>(c.real)};
+    case Shape::Integer: n = std::snprintf(o, 512, "%d", static_cast<int>(c.real)); break;
+    case Shape::Width: n = std::snprintf(o, 512, "%*.*f", c.width, c.digits, v); break;
+    }
+    return with_commas(o, static_cast<std::size_t>(n));
 }
 
-bool floating(const Case& c) {
-    std::int8_t code = valueio::code_of(c.spec);
-    return code == valueio::T_FLOAT || code == valueio::T_DOUBLE;
-}
-
-char conversion_letter(const char* spec) { return *std::strpbrk(spec, "eEfFgG"); }
-
-std::chars_format format_of(char letter) {
-    switch (letter) {
-    case 'e':
-    case 'E': return std::chars_format::scientific;
-    case 'g':
-    case 'G': return std::chars_format::general;
-    default: return std::chars_format::fixed;
+// printf straight to the stream: for the cases without commas.
+void by_printf(const Case& c) {
+    double v = shown_value(c);
+    switch (c.shape) {
+    case Shape::Fixed: std::printf("%.*f", c.digits, v); break;
+    case Shape::General: std::printf("%.*g", c.digits, v); break;
+    case Shape::Engineering: {
+        Split s = engineering(v);
+        std::printf("%.*f E%d", c.digits, s.mantissa, s.exponent);
+        break;
+    }
+    case Shape::Integer: std::printf("%d", static_cast<int>(c.real)); break;
+    case Shape::Width: std::printf("%*.*f", c.width, c.digits, v); break;
     }
 }
 
-// --- Measuring ------------------------------------------------------------------------
+#pragma GCC diagnostic pop
 
-// Seconds taken by `times` calls of the function.
+// to_chars with the decimals (or significant digits) known, or shortest.
+std::size_t by_to_chars(const Case& c, char* o, bool shortest) {
+    double v = shown_value(c);
+    char* end = o + 512;
+    char* p = o;
+    switch (c.shape) {
+    case Shape::Fixed:
+        p = shortest
+                ? (c.single ? std::to_chars(o, end, static_cast<float>(v), std::chars_format::fixed)
+                            : std::to_chars(o, end, v, std::chars_format::fixed))
+                      .ptr
+                : std::to_chars(o, end, v, std::chars_format::fixed, c.digits).ptr;
+        break;
+    case Shape::General:
+        p = shortest ? std::to_chars(o, end, v).ptr
+                     : std::to_chars(o, end, v, std::chars_format::general, c.digits).ptr;
+        break;
+    case Shape::Engineering: {
+        Split s = engineering(v);
+        p = shortest ? std::to_chars(o, end, s.mantissa, std::chars_format::fixed).ptr
+                     : std::to_chars(o, end, s.mantissa, std::chars_format::fixed, c.digits).ptr;
+        *p++ = ' ';
+        *p++ = 'E';
+        p = std::to_chars(p, end, s.exponent).ptr;
+        break;
+    }
+    case Shape::Integer: p = std::to_chars(o, end, static_cast<int>(c.real)).ptr; break;
+    case Shape::Width: {
+        std::size_t n = static_cast<std::size_t>(
+            (shortest ? std::to_chars(o, end, v, std::chars_format::fixed)
+                      : std::to_chars(o, end, v, std::chars_format::fixed, c.digits))
+                .ptr -
+            o);
+        std::size_t width = static_cast<std::size_t>(c.width);
+        std::size_t pad = width > n ? width - n : 0;
+        std::memmove(o + pad, o, n);
+        std::memset(o, ' ', pad);
+        p = o + pad + n;
+        break;
+    }
+    }
+    return with_commas(o, static_cast<std::size_t>(p - o));
+}
+
+// fmt with a format compiled while compiling; the commas inserted after.
+std::size_t by_fmt(const Case& c, char* o) {
+    double v = shown_value(c);
+    char* p = o;
+    switch (c.shape) {
+    case Shape::Fixed: p = fmt::format_to(o, FMT_COMPILE("{:.{}f}"), v, c.digits); break;
+    case Shape::General: p = fmt::format_to(o, FMT_COMPILE("{:.{}g}"), v, c.digits); break;
+    case Shape::Engineering: {
+        Split s = engineering(v);
+        p = fmt::format_to(o, FMT_COMPILE("{:.{}f} E{}"), s.mantissa, c.digits, s.exponent);
+        break;
+    }
+    case Shape::Integer: p = fmt::format_to(o, FMT_COMPILE("{}"), static_cast<int>(c.real)); break;
+    case Shape::Width: p = fmt::format_to(o, FMT_COMPILE("{:{}.{}f}"), v, c.width, c.digits); break;
+    }
+    return with_commas(o, static_cast<std::size_t>(p - o));
+}
+
+// The commas of iostream: a numpunct that groups by three, as the stream is imbued with.
+struct Commas : std::numpunct<char> {
+    char do_thousands_sep() const override { return ','; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+// std::cout, with the manipulators of the case on every call.
+void by_iostream(const Case& c) {
+    double v = shown_value(c);
+    switch (c.shape) {
+    case Shape::Fixed: std::cout << std::fixed << std::setprecision(c.digits) << v; break;
+    case Shape::General: std::cout << std::defaultfloat << std::setprecision(c.digits) << v; break;
+    case Shape::Engineering: {
+        Split s = engineering(v);
+        std::cout << std::fixed << std::setprecision(c.digits) << s.mantissa << " E" << s.exponent;
+        break;
+    }
+    case Shape::Integer: std::cout << static_cast<int>(c.real); break;
+    case Shape::Width:
+        std::cout << std::setw(c.width) << std::fixed << std::setprecision(c.digits) << v;
+        break;
+    }
+}
+
+// One call of a peer, its bytes on standard output.
+void run_peer(Peer peer, const Case& c) {
+    char text[512];
+    switch (peer) {
+    case kPrintf: by_printf(c); return;
+    case kIostream: by_iostream(c); return;
+    case kSnprintf: std::fwrite(text, 1, by_snprintf(c, text), stdout); return;
+    case kToChars: std::fwrite(text, 1, by_to_chars(c, text, false), stdout); return;
+    case kShortest: std::fwrite(text, 1, by_to_chars(c, text, true), stdout); return;
+    case kFmt: std::fwrite(text, 1, by_fmt(c, text), stdout); return;
+    case kPeerCount: break;
+    }
+}
+
+// What a call writes to standard output, captured.
 template <typename F>
-double timed(long times, F&& f) {
-    Clock::time_point start = Clock::now();
-    for (long i = 0; i < times; ++i) f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The median time per call of the last case and of its floor, in nanoseconds.
-double case_ns = 0, floor_ns = 0;
-
-// The median over rounds of the per-round ratio of a to b. Each round runs both the same
-// number of times, about `seconds` each, alternating which goes first.
-template <typename A, typename B>
-double median_ratio(A&& a, B&& b, int rounds, double seconds = 0.01) {
-    long times = 1;
-    while (timed(times, a) < seconds / 4) times *= 2;
-    times *= 4;
-    std::vector<double> ratios, a_times, b_times;
-    for (int r = 0; r < rounds; ++r) {
-        double ta, tb;
-        if (r % 2 == 0) {
-            ta = timed(times, a);
-            tb = timed(times, b);
-        } else {
-            tb = timed(times, b);
-            ta = timed(times, a);
-        }
-        ratios.push_back(ta / tb);
-        a_times.push_back(ta * 1e9 / static_cast<double>(times));
-        b_times.push_back(tb * 1e9 / static_cast<double>(times));
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(a_times.begin(), a_times.end());
-    std::sort(b_times.begin(), b_times.end());
-    case_ns = a_times[a_times.size() / 2];
-    floor_ns = b_times[b_times.size() / 2];
-    return ratios[ratios.size() / 2];
-}
-
-struct Result {
-    std::string label;
-    double ratio;
-    double goal;
-};
-std::vector<Result> results;
-
-void report(const std::string& label, double ratio, double goal) {
-    results.push_back({label, ratio, goal});
-    std::fprintf(stderr, "  %-28s %6.2f  (%7.1f ns / %7.1f ns)   goal at most %.1f: %s\n",
-                 label.c_str(), ratio, case_ns, floor_ns, goal, ratio <= goal ? "met" : "MISSED");
-}
-
-// What vpr writes for a case, captured from standard output.
-std::string shown_by_vpr(const Case& c) {
+std::string captured(F&& write) {
     char path[] = "/tmp/springrate-bench-check-XXXXXX";
     int fd = mkstemp(path);
     std::fflush(stdout);
+    std::cout.flush();
     int saved = dup(1);
     dup2(fd, 1);
-    Held h = held(c);
-    valueio::vpr("", h.address(c), c.spec);
+    write();
+    std::cout.flush();
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);
-    char text[512];
-    ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    char text[1024];
+    ssize_t n = pread(fd, text, sizeof text, 0);
     close(fd);
     unlink(path);
     return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
-// --- The differential run ----------------------------------------------------------------
+// Which peers write exactly vpr's bytes for each case; the others are left out.
+bool same_bytes[sizeof kCases / sizeof kCases[0]][kPeerCount];
 
-// ndp against the plain search on the hard values (tests/hard_values.h).
-long differential(long count) {
-    hard_values::Generator values;
-    long disagreements = 0;
-    for (long i = 0; i < count; ++i) {
-        hard_values::Hard h = values.next();
-        float f = static_cast<float>(h.value);
-        int got = h.single ? valueio::ndp(&f, h.spec) : valueio::ndp(&h.value, h.spec);
-        int expected = reference::decimals(h.value, h.single, h.letter);
-        if (got != expected && ++disagreements <= 10)
-            std::fprintf(stderr, "  ndp(%a, \"%s\") = %d, the plain search gives %d\n", h.value,
-                         h.spec, got, expected);
+bool check_peers(bool report) {
+    bool ok = true;
+    for (std::size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
+        const Case& c = kCases[i];
+        Held h = held(c);
+        std::string shown = captured([&] { c.typed(h); });
+        int peers = 0;
+        for (int p = 0; p < kPeerCount; ++p) {
+            std::string text = captured([&] { run_peer(static_cast<Peer>(p), c); });
+            same_bytes[i][p] = text == shown;
+            peers += same_bytes[i][p];
+            if (report && !same_bytes[i][p])
+                std::fprintf(stderr, "  %-18s %-9s writes \"%.24s\", not vpr's \"%.24s\": left out\n",
+                             c.name, kPeerNames[p], text.c_str(), shown.c_str());
+        }
+        if (!same_bytes[i][kSnprintf] || !same_bytes[i][kToChars] || !same_bytes[i][kFmt]) {
+            std::fprintf(stderr, "%s: snprintf, to_chars and fmt must write vpr's \"%s\"\n", c.name,
+                         shown.c_str());
+            ok = false;
+        }
+        (void)peers;
     }
-    return disagreements;
+    return ok;
 }
 
-// --- The whole program and vin's skipping -----------------------------------------------
+// --- Measuring ------------------------------------------------------------------------
 
-void run_program(const char* path, int input) {
-    pid_t child = fork();
-    if (child == 0) {
-        lseek(input, 0, SEEK_SET);
-        dup2(input, 0);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        execl(path, path, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+// Nanoseconds a call, over `times` calls.
+template <typename F>
+double ns_per_call(long times, F&& f) {
+    Clock::time_point start = Clock::now();
+    for (long i = 0; i < times; ++i) f();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+           static_cast<double>(times);
 }
 
-constexpr std::size_t kLongLine = 100u << 20;  // 100 MB without a newline
+// How many calls make about a millisecond.
+template <typename F>
+long calls_for_a_millisecond(F&& f) {
+    long times = 16;
+    while (ns_per_call(times, f) * static_cast<double>(times) < 1e6 && times < (1L << 24))
+        times *= 2;
+    return times;
+}
 
-// Pipes kLongLine bytes into standard input from another thread while `read` consumes
-// them; returns the seconds it took.
+// Runs the measured functions the same number of times, in an order that turns with the
+// round; returns their nanoseconds a call.
+std::vector<double> interleaved(int round, long times,
+                                const std::vector<std::function<void()>>& runs) {
+    std::vector<double> ns(runs.size());
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        std::size_t i = (k + static_cast<std::size_t>(round)) % runs.size();
+        ns[i] = ns_per_call(times, runs[i]);
+    }
+    return ns;
+}
+
+// Where a round writes its figures: the driver's pipe.
+FILE* figures = nullptr;
+
+// One line of the round's output: section, case, then the name and nanoseconds of each
+// measured function, the module's first.
+void emit(const char* section, const char* name, const std::vector<std::string>& names,
+          const std::vector<double>& ns) {
+    std::fprintf(figures, "%s\t%s", section, name);
+    for (std::size_t i = 0; i < ns.size(); ++i)
+        std::fprintf(figures, "\t%s\t%.3f", names[i].c_str(), ns[i]);
+    std::fprintf(figures, "\n");
+}
+
+// ndp's definition done plainly: from count 0 up, each count a to_chars and a from_chars,
+// until the value read back lies within 1e-9.
+int plain_ndp(double v, bool single, char letter) {
+    std::chars_format format = letter == 'e' || letter == 'E'   ? std::chars_format::scientific
+                               : letter == 'g' || letter == 'G' ? std::chars_format::general
+                                                                : std::chars_format::fixed;
+    for (int count = 0; count <= 9; ++count) {
+        char text[512];
+        int precision = format == std::chars_format::general && count == 0 ? 1 : count;
+        auto r = std::to_chars(text, text + sizeof text, v, format, precision);
+        double back = 0;
+        std::from_chars(text, r.ptr, back);
+        double difference = single ? static_cast<double>(static_cast<float>(v)) -
+                                         static_cast<double>(static_cast<float>(back))
+                                   : v - back;
+        if (!(std::fabs(difference) >= 1e-9)) return count;
+    }
+    return 10;
+}
+
+// Pipes kLongLine bytes without a newline into standard input from another thread while
+// `read` consumes them; returns the seconds it took.
+constexpr std::size_t kLongLine = 100u << 20;
 template <typename Read>
 double through_pipe(Read&& read) {
     int ends[2];
@@ -280,35 +448,9 @@ double through_pipe(Read&& read) {
     return seconds;
 }
 
-double skip_ratio(int rounds) {
-    std::vector<double> ratios, skips, floors;
-    for (int r = 0; r < rounds; ++r) {
-        double v = 0;
-        double skip = through_pipe([&] { valueio::vin("Q", &v, "lf", 1, ""); });
-        double floor = through_pipe([] {
-            char block[4096];
-            while (read(STDIN_FILENO, block, sizeof block) > 0) {}
-        });
-        if (v != std::strtod(std::string(39, '7').c_str(), nullptr)) {  // its first 39 digits
-            std::fprintf(stderr, "vin read %g from the long line\n", v);
-            std::exit(1);
-        }
-        ratios.push_back(skip / floor);
-        skips.push_back(skip);
-        floors.push_back(floor);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(skips.begin(), skips.end());
-    std::sort(floors.begin(), floors.end());
-    // Per byte, in nanoseconds.
-    case_ns = skips[skips.size() / 2] * 1e9 / static_cast<double>(kLongLine);
-    floor_ns = floors[floors.size() / 2] * 1e9 / static_cast<double>(kLongLine);
-    return ratios[ratios.size() / 2];
-}
-
-// vin reading "1.5" from a pipe, one call, beside the C way of asking: the prompt
-// printed, fflush, fgets and strtod. A writer thread keeps the pipe full of answers.
-double vin_ratio(int rounds) {
+// vin reading "1.5" from a pipe that a writer thread keeps full, beside fputs, fflush,
+// getline and from_chars.
+std::vector<double> vin_round(int round) {
     int ends[2];
     if (pipe(ends) != 0) std::abort();
     dup2(ends[0], STDIN_FILENO);
@@ -319,147 +461,337 @@ double vin_ratio(int rounds) {
         static char chunk[1 << 16];
         for (std::size_t i = 0; i < sizeof chunk; i += 4) std::memcpy(chunk + i, "1.5\n", 4);
         while (!stop)
-            if (write(fd, chunk, sizeof chunk) != static_cast<ssize_t>(sizeof chunk)) std::abort();
+            if (write(fd, chunk, sizeof chunk) != static_cast<ssize_t>(sizeof chunk)) break;
         close(fd);
     });
     double by_vin = 0, by_c = 0;
-    double ratio = median_ratio(
-        [&] {
-            valueio::vin("Q", &by_vin, "lf", 1, "");
-            keep(by_vin);
-        },
-        [&] {
-            std::fputs("Q [1] ? ", stdout);
-            std::fflush(stdout);
-            char line[40];
-            if (std::fgets(line, sizeof line, stdin)) by_c = std::strtod(line, nullptr);
-            keep(by_c);
-        },
-        rounds);
-    // Drained to its end, so that nothing of it is left in stdin's buffer.
+    char* line = nullptr;
+    std::size_t room = 0;
+    std::vector<std::function<void()>> runs = {[&] {
+                                                   valueio::vin("Q", by_vin, "lf", 1, "");
+                                                   keep(by_vin);
+                                               },
+                                               [&] {
+                                                   std::fputs("Q [1] ? ", stdout);
+                                                   std::fflush(stdout);
+                                                   ssize_t n = getline(&line, &room, stdin);
+                                                   if (n > 0) std::from_chars(line, line + n, by_c);
+                                                   keep(by_c);
+                                               }};
+    std::vector<double> ns = interleaved(round, calls_for_a_millisecond(runs[0]) * 4, runs);
     stop = true;
     char block[4096];
-    while (std::fgets(block, sizeof block, stdin)) {}
+    while (std::fgets(block, sizeof block, stdin)) {}  // drained, so that the writer ends
     writer.join();
     std::clearerr(stdin);
+    std::free(line);
     if (by_vin != 1.5 || by_c != 1.5) {
         std::fprintf(stderr, "vin read %g, the C way %g\n", by_vin, by_c);
         std::exit(1);
     }
-    return ratio;
+    return ns;
+}
+
+// One round of every measurement of this build.
+void one_round(int round) {
+    for (std::size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
+        const Case& c = kCases[i];
+        Held h = held(c);
+        std::vector<std::function<void()>> runs;
+        std::vector<std::string> names;
+        runs.push_back([&h, &c] { c.typed(h); });
+        names.push_back("vpr");
+        for (int p = 0; p < kPeerCount; ++p) {
+            if (!same_bytes[i][p]) continue;
+            runs.push_back([p, &c] { run_peer(static_cast<Peer>(p), c); });
+            names.push_back(kPeerNames[p]);
+        }
+        emit("vpr", c.name, names, interleaved(round, calls_for_a_millisecond(runs[0]), runs));
+    }
+    for (const Case& c : kCases) {
+        std::int8_t code = valueio::code_of(c.spec);
+        if (code != valueio::T_FLOAT && code != valueio::T_DOUBLE) continue;
+        Held h = held(c);
+        const void* value = h.address(c.spec, c.single);
+        char letter = *std::strpbrk(c.spec, "eEfFgG");
+        double v = c.single ? static_cast<double>(h.single) : c.real;
+        std::vector<std::function<void()>> runs = {
+            [value, &c] { keep(valueio::ndp(value, c.spec)); },
+            [v, &c, letter] { keep(plain_ndp(v, c.single, letter)); }};
+        emit("ndp", c.name, {"ndp", "plain"},
+             interleaved(round, calls_for_a_millisecond(runs[0]), runs));
+    }
+    emit("vin", "per call", {"vin", "getline"}, vin_round(round));
+    double v = 0;
+    double skip = through_pipe([&] { valueio::vin("Q", v, "lf", 1, ""); });
+    double blocks = through_pipe([] {
+        char block[4096];
+        while (read(STDIN_FILENO, block, sizeof block) > 0) {}
+    });
+    if (v != std::strtod(std::string(39, '7').c_str(), nullptr)) {  // its first 39 digits
+        std::fprintf(stderr, "vin read %g from the long line\n", v);
+        std::exit(1);
+    }
+    emit("vin", "over-long line", {"vin", "blocks"},
+         {skip * 1e9 / kLongLine, blocks * 1e9 / kLongLine});
+}
+
+// ndp against the plain snprintf/strtod search on the hard values (tests/hard_values.h).
+long differential(long count) {
+    hard_values::Generator values;
+    long disagreements = 0;
+    for (long i = 0; i < count; ++i) {
+        hard_values::Hard h = values.next();
+        float f = static_cast<float>(h.value);
+        int got = h.single ? valueio::ndp(&f, h.spec) : valueio::ndp(&h.value, h.spec);
+        int expected = reference::decimals(h.value, h.single, h.letter);
+        if (got != expected && ++disagreements <= 10)
+            std::fprintf(stderr, "  ndp(%a, \"%s\") = %d, the plain search gives %d\n", h.value,
+                         h.spec, got, expected);
+    }
+    return disagreements;
+}
+
+// --- The driver --------------------------------------------------------------------------
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The output of a command, or an empty text when it failed.
+std::string output_of(const std::vector<std::string>& command) {
+    int ends[2];
+    if (pipe(ends) != 0) std::abort();
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], 1);
+        close(ends[0]);
+        close(ends[1]);
+        std::vector<char*> argv;
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string text;
+    char block[4096];
+    for (ssize_t n; (n = read(ends[0], block, sizeof block)) > 0;)
+        text.append(block, static_cast<std::size_t>(n));
+    close(ends[0]);
+    int status;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
+}
+
+// One run of a program with the default answers, its output discarded.
+void run_program(const char* path, int input) {
+    pid_t child = fork();
+    if (child == 0) {
+        lseek(input, 0, SEEK_SET);
+        dup2(input, 0);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl(path, path, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+}
+
+// The median over rounds of the ratio of a whole run of the program to one of the minimal
+// program, in turns.
+double whole_run_ratio(const char* program, const char* minimal, double& program_us,
+                       double& minimal_us) {
+    char name[] = "/tmp/springrate-bench-XXXXXX";
+    int input = mkstemp(name);
+    unlink(name);
+    if (write(input, "\n\n\n", 3) != 3) std::abort();
+    std::vector<double> ratios, a, b;
+    constexpr int kRuns = 40;
+    for (int round = 0; round < 15; ++round) {
+        double ta = 0, tb = 0;
+        for (int k = 0; k < 2; ++k) {
+            bool first = (round + k) % 2 == 0;
+            double& t = first ? ta : tb;
+            Clock::time_point start = Clock::now();
+            for (int i = 0; i < kRuns; ++i) run_program(first ? program : minimal, input);
+            t += std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kRuns;
+        }
+        ratios.push_back(ta / tb);
+        a.push_back(ta);
+        b.push_back(tb);
+    }
+    close(input);
+    program_us = median(a);
+    minimal_us = median(b);
+    return median(ratios);
+}
+
+struct Build {
+    std::string name, path;
+};
+
+// Runs the builds' rounds in turn and reports the medians side by side.
+int drive(const std::vector<Build>& builds, int rounds) {
+    // ratios[section/case][build] over rounds; the fastest peer's name too.
+    std::map<std::string, std::vector<std::vector<double>>> ratios;
+    std::map<std::string, std::vector<std::map<std::string, std::vector<double>>>> times;
+    std::vector<std::string> order;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t k = 0; k < builds.size(); ++k) {
+            std::size_t b = (k + static_cast<std::size_t>(round)) % builds.size();
+            std::string out = output_of({builds[b].path, "--round", std::to_string(round)});
+            if (out.empty()) {
+                std::fprintf(stderr, "%s --round failed\n", builds[b].path.c_str());
+                return 1;
+            }
+            for (std::size_t at = 0; at < out.size();) {
+                std::size_t end = out.find('\n', at);
+                std::string line = out.substr(at, end - at);
+                at = end + 1;
+                std::vector<std::string> fields;
+                for (std::size_t f = 0; f <= line.size();) {
+                    std::size_t tab = line.find('\t', f);
+                    if (tab == std::string::npos) tab = line.size();
+                    fields.push_back(line.substr(f, tab - f));
+                    f = tab + 1;
+                }
+                std::string key = fields[0] + " " + fields[1];
+                if (!ratios.count(key)) {
+                    order.push_back(key);
+                    ratios[key].resize(builds.size());
+                    times[key].resize(builds.size());
+                }
+                double module = std::atof(fields[3].c_str());
+                double fastest = 0;
+                for (std::size_t f = 2; f + 1 < fields.size(); f += 2) {
+                    double ns = std::atof(fields[f + 1].c_str());
+                    times[key][b][fields[f]].push_back(ns);
+                    if (f > 2 && (fastest == 0 || ns < fastest)) fastest = ns;
+                }
+                ratios[key][b].push_back(module / fastest);
+            }
+        }
+    }
+
+    std::fprintf(stderr, "\nMedians of %d interleaved rounds: the module / its fastest peer\n",
+                 rounds);
+    std::fprintf(stderr, "%-26s", "");
+    for (const Build& b : builds) std::fprintf(stderr, " %12s", b.name.c_str());
+    std::fprintf(stderr, "  goal\n");
+    int met = 0, total = 0;
+    for (const std::string& key : order) {
+        double goal = kGoal;
+        if (key.rfind("ndp ", 0) == 0) goal = 0.5;
+        else if (key == "vin per call") goal = 1.25;
+        else if (key == "vin over-long line") goal = 2.0;
+        else
+            for (const Case& c : kCases)
+                if (key == std::string("vpr ") + c.name && c.common) goal = kCommonGoal;
+        std::fprintf(stderr, "%-26s", key.c_str());
+        for (std::size_t b = 0; b < builds.size(); ++b) {
+            double r = median(ratios[key][b]);
+            met += r <= goal;
+            ++total;
+            std::fprintf(stderr, " %11.2f%s", r, r <= goal ? " " : "!");
+        }
+        std::fprintf(stderr, "  %.2f\n", goal);
+    }
+    std::fprintf(stderr, "\nNanoseconds a call (medians), %s:\n", builds[0].name.c_str());
+    for (const std::string& key : order) {
+        std::fprintf(stderr, "  %-26s", key.c_str());
+        for (const auto& [name, ns] : times[key][0])
+            std::fprintf(stderr, " %s %.1f", name.c_str(), median(ns));
+        std::fprintf(stderr, "\n");
+    }
+
+    // The whole run: the dynamic program beside a dynamic minimal one listing the same
+    // libraries, and the static program beside a static minimal one.
+    const char* pairs[2][3] = {
+        {"springrate run, dynamic", "SPRINGRATE",        "MINIMAL_PROGRAM"},
+        {"springrate run, static",  "SPRINGRATE_STATIC", "MINIMAL_STATIC" }
+    };
+    for (const auto& pair : pairs) {
+        const char* program = std::getenv(pair[1]);
+        const char* minimal = std::getenv(pair[2]);
+        if (!program || !minimal) continue;
+        double program_us, minimal_us;
+        double r = whole_run_ratio(program, minimal, program_us, minimal_us);
+        met += r <= 1.1;
+        ++total;
+        std::fprintf(stderr, "%-26s %11.2f%s  (%.0f us / %.0f us)  goal 1.10\n", pair[0], r,
+                     r <= 1.1 ? " " : "!", program_us, minimal_us);
+    }
+    std::fprintf(stderr, "\n%d of %d goals met (! marks a miss).\n", met, total);
+    return 0;
 }
 
 }  // namespace
 
-// Runs one case's vpr, or its floor, 100,000 times and nothing else: for counting
+// Runs one case's vpr, or one peer, 100,000 times and nothing else: for counting
 // instructions with callgrind, which are steadier than the times of a shared machine.
-int run_one(const char* name, bool floor) {
+int run_one(const char* name, const char* which) {
     for (const Case& c : kCases) {
         if (std::strcmp(c.name, name) != 0) continue;
         Held h = held(c);
-        const void* value = h.address(c);
-        for (int i = 0; i < 100000; ++i) {
-            if (floor) {
-                char text[512];
-                std::fwrite(text, 1, c.floor(text), stdout);
-            } else {
-                valueio::vpr("", value, c.spec);
-            }
+        for (int p = 0; p < kPeerCount; ++p) {
+            if (std::strcmp(which, kPeerNames[p]) != 0) continue;
+            for (int i = 0; i < 100000; ++i) run_peer(static_cast<Peer>(p), c);
+            return 0;
         }
+        for (int i = 0; i < 100000; ++i) c.typed(h);
         return 0;
     }
     return 1;
 }
 
 int main(int argc, char** argv) {
+    std::cout.imbue(std::locale(std::cout.getloc(), new Commas));
     if (argc == 4 && std::strcmp(argv[1], "--one") == 0) {
         if (!std::freopen("/dev/null", "w", stdout)) return 1;
-        return run_one(argv[2], std::strcmp(argv[3], "floor") == 0);
+        return run_one(argv[2], argv[3]);
     }
-    long values = argc > 1 ? std::atol(argv[1]) : 4000000;
-    int rounds = 31;
-    // vpr writes to standard output: it goes to a discarded stream, the report to stderr.
-    if (!std::freopen("/dev/null", "w", stdout)) return 1;
+    if (argc == 3 && std::strcmp(argv[1], "--round") == 0) {
+        // The figures go to the driver; what is measured, to a discarded stream.
+        if (!check_peers(false)) return 1;
+        figures = fdopen(dup(1), "w");
+        if (!figures || !std::freopen("/dev/null", "w", stdout)) return 1;
+        one_round(std::atoi(argv[2]));
+        return std::fclose(figures) == 0 ? 0 : 1;
+    }
+    // The driver: --drive NAME=PATH... [--values N] [--rounds R].
+    std::vector<Build> builds;
+    long values = 4000000;
+    int rounds = 15;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--values" && i + 1 < argc) values = std::atol(argv[++i]);
+        else if (a == "--rounds" && i + 1 < argc) rounds = std::atoi(argv[++i]);
+        else if (a.find('=') != std::string::npos)
+            builds.push_back({a.substr(0, a.find('=')), a.substr(a.find('=') + 1)});
+        else if (a != "--drive") {
+            std::fprintf(stderr, "usage: %s --drive NAME=PATH... [--values N] [--rounds R]\n",
+                         argv[0]);
+            return 2;
+        }
+    }
+    if (builds.empty()) builds.push_back({"this build", "/proc/self/exe"});
+    for (Build& b : builds)
+        if (b.path == "/proc/self/exe") b.path = std::string(realpath(argv[0], nullptr));
 
     std::fprintf(stderr, "Differential run: ndp against the plain search on %ld values\n", values);
     long disagreements = differential(values);
-    std::fprintf(stderr, "  %ld disagreements\n\n", disagreements);
+    std::fprintf(stderr, "  %ld disagreements\n", disagreements);
     if (disagreements) return 1;
-
-    // Each floor must write exactly the text vpr shows.
-    for (const Case& c : kCases) {
-        char floor[512];
-        std::string expected(floor, c.floor(floor));
-        std::string shown = shown_by_vpr(c);
-        if (shown != expected) {
-            std::fprintf(stderr, "floor of %s writes \"%s\", vpr \"%s\"\n", c.name,
-                         expected.c_str(), shown.c_str());
-            return 1;
-        }
-    }
-
+    std::fprintf(stderr, "\nPeers that cannot write vpr's bytes, left out of their case:\n");
+    if (!check_peers(true)) return 1;
     std::fprintf(stderr,
-                 "vpr / its floor (to_chars with the decimals known, commas or E, one fwrite):\n");
-    for (const Case& c : kCases) {
-        Held h = held(c);
-        const void* value = h.address(c);
-        double ratio = median_ratio([&] { valueio::vpr("", value, c.spec); },
-                                    [&] {
-                                        char text[512];
-                                        std::size_t n = c.floor(text);
-                                        std::fwrite(text, 1, n, stdout);
-                                    },
-                                    rounds);
-        report("vpr " + std::string(c.name), ratio, c.engineering ? 2.0 : 1.5);
-    }
-
-    std::fprintf(stderr, "\nndp / one trial (to_chars and from_chars at the count it finds):\n");
-    for (const Case& c : kCases) {
-        if (!floating(c)) continue;
-        Held h = held(c);
-        const void* value = h.address(c);
-        char letter = conversion_letter(c.spec);
-        int count = valueio::ndp(value, c.spec);
-        double v = c.single ? static_cast<double>(h.single) : c.real;
-        double ratio = median_ratio([&] { keep(valueio::ndp(value, c.spec)); },
-                                    [&] {
-                                        char text[512];
-                                        auto r = std::to_chars(text, text + sizeof text, v,
-                                                               format_of(letter), count);
-                                        double back;
-                                        std::from_chars(text, r.ptr, back);
-                                        keep(back);
-                                    },
-                                    rounds);
-        report("ndp " + std::string(c.name), ratio, 1.2);
-    }
-
-    std::fprintf(stderr, "\nvin skipping a 100 MB line / reading it in 4 KB blocks (ns a byte):\n");
-    report("vin over-long line", skip_ratio(5), 2.0);
-
-    std::fprintf(stderr, "\nvin reading 1.5 from a pipe / prompt, fflush, fgets, strtod:\n");
-    report("vin per call", vin_ratio(rounds), 1.5);
-
-    const char* program = std::getenv("SPRINGRATE");
-    const char* minimal = std::getenv("MINIMAL_PROGRAM");
-    if (program && minimal) {
-        std::fprintf(
-            stderr,
-            "\nThe whole run with the default answers (springrate linked " SPRINGRATE_LINKAGE
-            ") / the minimal C program (ns a run):\n");
-        char name[] = "/tmp/springrate-bench-XXXXXX";
-        int input = mkstemp(name);
-        unlink(name);
-        if (write(input, "\n\n\n", 3) != 3) return 1;
-        double ratio = median_ratio([&] { run_program(program, input); },
-                                    [&] { run_program(minimal, input); }, 7, 0.3);
-        report("springrate run", ratio, 1.2);
-        close(input);
-    }
-
-    int missed = 0;
-    for (const Result& r : results) missed += r.ratio > r.goal;
-    std::fprintf(stderr, "\n%d of %zu goals met.\n", static_cast<int>(results.size()) - missed,
-                 results.size());
-    return 0;
+                 "  printf has no grouping in the C locale; snprintf, to_chars and fmt get the\n"
+                 "  commas inserted after, iostream a numpunct that groups by three. The\n"
+                 "  engineering form of the peers: the exponent a multiple of three from log10,\n"
+                 "  the mantissa the value over that power, with the decimals known.\n");
+    return drive(builds, rounds);
 }

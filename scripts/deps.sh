@@ -19,7 +19,7 @@ packages_for() {
     sanitize) echo cmake make clang libclang-rt-14-dev libgtest-dev tmux pkgconf locales ;;
     fuzz)     echo cmake make clang libclang-rt-14-dev ;;
     tidy)     echo cmake g++ make clang-tidy ;;
-    bench)    echo cmake g++ make ;;
+    bench)    echo cmake g++ clang make libfmt-dev ;;
     deb)      echo cmake g++ make dpkg-dev file ;;
     deb-check) echo lintian ;;
     libcxx)   echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
