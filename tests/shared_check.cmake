@@ -26,7 +26,8 @@ execute_process(COMMAND ${NM} -DC --defined-only ${library} OUTPUT_VARIABLE symb
 if(NOT status EQUAL 0 OR NOT symbols MATCHES "valueio::vpr_value<double>\\(char const\\*, double const&")
   message(FATAL_ERROR "libvalueio.so.0 does not export vpr:\n${symbols}")
 endif()
-if(symbols MATCHES "valueio::(detail|platform)::")
+# A function of the internals, by its name (an exported call may take a detail type).
+if(symbols MATCHES " [A-Za-z] valueio::(detail|platform)::")
   message(FATAL_ERROR "libvalueio.so.0 exports internals:\n${symbols}")
 endif()
 # A GNU unique symbol ("u") makes the dynamic loader keep the library mapped after dlclose.

@@ -96,8 +96,9 @@ struct Question {
     const char* prompt;
     const char* spec;
     const char* unit;
-    const char* text;       // a text's default, for T_STR
-    const Value* fallback;  // the converted default, for every other code
+    const char* text;        // a text's default, for T_STR
+    const Value* fallback;   // the converted default, for every other code
+    const SpecCheck* check;  // the spec's, as vin made it
 };
 
 // Writes the prompt line in one piece: "prompt [", the default, " unit] ? ".
@@ -110,7 +111,7 @@ void show(const void* context) {
         // A text: the destination's own text is the default, and the unit is not shown.
         out.put(q.text);
     } else {
-        render(out, "", q.fallback, q.spec);
+        render(out, "", q.fallback, q.spec, *q.check);
         if (*q.unit) {
             out.put(" ");
             out.put(q.unit);
@@ -129,25 +130,22 @@ void refuse_input(const char* prompt, std::int8_t code) {
     out.put("VIN ERROR\n");
 }
 
-}  // namespace detail
-
-void vin(const char* prompt, void* dest, const char* spec, double def, const char* unit) {
+void read_value(const char* prompt, void* dest, const char* spec, double def, const char* unit,
+                const SpecCheck& check) {
     // The default's conversion, its rendering and the reading of the answer are the
     // module's own arithmetic: the number reader reaches the C library only where there
     // is no floating from_chars, and then under a scope of its own.
     platform::ArithmeticScope scope;
     if (!prompt) prompt = "";
-    if (!spec) spec = "";
     if (!unit) unit = "";
     // A spec that vpr would refuse is refused before anything is read.
-    detail::SpecCheck check = detail::check_spec(spec);
     if (!check.usable || !dest) return detail::refuse_input(prompt, check.code);
     const detail::TypeCode& type = detail::kTypeCodes[check.code];
 
     bool text = type.storage == detail::Storage::Text;
     detail::Value fallback = detail::converted_default(type, def);
-    detail::Question question{prompt, spec, unit, text ? static_cast<const char*>(dest) : nullptr,
-                              &fallback};
+    detail::Question question{
+        prompt, spec, unit, text ? static_cast<const char*>(dest) : nullptr, &fallback, &check};
     detail::show(&question);
 
     // One line; a line that yields no value leaves the default.
@@ -161,6 +159,13 @@ void vin(const char* prompt, void* dest, const char* spec, double def, const cha
     detail::Value scanned{};
     bool yielded = detail::scan_answer(type, spec[check.scan.letter], answer, scanned);
     std::memcpy(dest, yielded ? &scanned : &fallback, type.width);
+}
+
+}  // namespace detail
+
+void vin(const char* prompt, void* dest, const char* spec, double def, const char* unit) {
+    if (!spec) spec = "";
+    detail::read_value(prompt, dest, spec, def, unit, detail::check_spec(spec));
 }
 
 }  // namespace valueio

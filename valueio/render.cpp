@@ -177,11 +177,10 @@ void render_integer(platform::TextSink& out, const char* label, const TypeCode& 
 
 }  // namespace
 
-bool render(platform::TextSink& out, const char* label, const void* value, const char* spec) {
+bool render(platform::TextSink& out, const char* label, const void* value, const char* spec,
+            const SpecCheck& check) {
     if (!label) label = "";
-    if (!spec) spec = "";
-    // Classify and check, whatever the value: an unknown spec is reported as cf would.
-    SpecCheck check = check_spec(spec);
+    // Checked whatever the value: an unknown spec is reported as cf would.
     if (check.code < 0) put_text(out, kClassifyError);
     if (!check.usable || !value) return refuse(out);
     const TypeCode& type = kTypeCodes[check.code];
@@ -285,6 +284,11 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     return true;
 }
 
+void print(const char* label, const void* value, const char* spec, const SpecCheck& check) {
+    platform::ConsoleBuffer out;
+    render(out, label, value, spec, check);
+}
+
 void refuse_output(std::int8_t code) {
     platform::ConsoleBuffer out;
     if (code < 0) put_text(out, kClassifyError);
@@ -294,8 +298,8 @@ void refuse_output(std::int8_t code) {
 }  // namespace detail
 
 void vpr(const char* label, const void* value, const char* spec) {
-    platform::ConsoleBuffer out;
-    detail::render(out, label, value, spec);
+    if (!spec) spec = "";
+    detail::print(label, value, spec, detail::check_spec(spec));
 }
 
 }  // namespace valueio

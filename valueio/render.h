@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/textformat.h"
+#include "valueio/valueio.h"
 
 namespace valueio::detail {
 
@@ -13,9 +14,13 @@ namespace valueio::detail {
 inline constexpr char kClassifyError[] = "cf ERROR\n";
 
 // Writes what vpr prints for the value and spec into out, refusals included ("cf ERROR",
-// "vpr ERROR"). Runs in the caller's floating-point environment, which must round to
-// nearest. Returns false when the spec or value was refused.
-bool render(platform::TextSink& out, const char* label, const void* value, const char* spec);
+// "vpr ERROR"), with the spec's check already made (check_spec). Returns false when the
+// spec or value was refused.
+bool render(platform::TextSink& out, const char* label, const void* value, const char* spec,
+            const SpecCheck& check);
+
+// Prints what render writes, on standard output in one piece.
+void print(const char* label, const void* value, const char* spec, const SpecCheck& check);
 
 // Prints what vpr prints for a spec it cannot use: "cf ERROR" when the code is negative,
 // then "vpr ERROR", in one piece.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The typed routines: the variable's own type is checked against the spec before the
-// untyped routine is handed its address. A spec they refuse prints the fixed refusal of
+// The typed routines: the spec is checked once, against the variable's own type too, and
+// the value printed or read with that check. A spec they refuse prints the fixed refusal of
 // vin or vpr and, on standard error, one line for the programmer that names the spec, the
 // variable's type and the spec to use instead.
 #include "platform/console.h"
@@ -125,24 +125,52 @@ void explain_refusal(const char* spec) {
     explain(spec, words_of_variable<T>(), fits, alone);
 }
 
+// The check of a spec, made once: unusable when the spec is null or does not name T.
+template <typename T>
+detail::SpecCheck check_for(const char* spec) {
+    detail::SpecCheck check = detail::check_spec(spec ? spec : "");
+    const detail::TypeCode& type = detail::kTypeCodes[check.code < 0 ? 0 : check.code];
+    if (!spec || !detail::stored_as<T>(type.storage, type.width)) check.usable = false;
+    return check;
+}
+
+// Reads a value of type T into dest with that one check.
+template <typename T>
+void read_checked(const char* prompt, void* dest, const char* spec, double def, const char* unit) {
+    detail::SpecCheck check = check_for<T>(spec);
+    if (!check.usable) {
+        detail::refuse_input(prompt, check.code);
+        return explain_refusal<T>(spec);
+    }
+    detail::read_value(prompt, dest, spec, def, unit, check);
+}
+
+// Prints a value of type T at address with that one check.
+template <typename T>
+void print_checked(const char* label, const void* address, const char* spec) {
+    detail::SpecCheck check = check_for<T>(spec);
+    if (!check.usable) {
+        detail::refuse_output(check.code);
+        return explain_refusal<T>(spec);
+    }
+    detail::print(label, address, spec, check);
+}
+
 }  // namespace
 
 template <typename T>
 void vin_value(const char* prompt, T& dest, const char* spec, double def, const char* unit) {
-    if (!spec || !spec_matches<T>(spec)) {
-        detail::refuse_input(prompt, code_of(spec ? spec : ""));
-        return explain_refusal<T>(spec);
-    }
-    vin(prompt, static_cast<void*>(&dest), spec, def, unit);
+    read_checked<T>(prompt, &dest, spec, def, unit);
 }
 
 template <typename T>
 void vpr_value(const char* label, const T& value, const char* spec) {
-    if (!spec || !spec_matches<T>(spec)) {
-        detail::refuse_output(code_of(spec ? spec : ""));
-        return explain_refusal<T>(spec);
-    }
-    vpr(label, static_cast<const void*>(&value), spec);
+    print_checked<T>(label, &value, spec);
+}
+
+void vpr_checked(const char* label, const void* value, const char* spec,
+                 const detail::SpecCheck& check) {
+    detail::print(label, value, spec, check);
 }
 
 // The types that the type codes name.
@@ -162,19 +190,11 @@ template void vpr_value(const char*, const float&, const char*);
 template void vpr_value(const char*, const double&, const char*);
 
 void vin_text(const char* prompt, char* text, const char* spec, double def, const char* unit) {
-    if (!spec || !spec_matches<char*>(spec)) {
-        detail::refuse_input(prompt, code_of(spec ? spec : ""));
-        return explain_refusal<char*>(spec);
-    }
-    vin(prompt, static_cast<void*>(text), spec, def, unit);
+    read_checked<char*>(prompt, text, spec, def, unit);
 }
 
 void vpr_text(const char* label, const char* text, const char* spec) {
-    if (!spec || !spec_matches<char*>(spec)) {
-        detail::refuse_output(code_of(spec ? spec : ""));
-        return explain_refusal<char*>(spec);
-    }
-    vpr(label, static_cast<const void*>(text), spec);
+    print_checked<char*>(label, text, spec);
 }
 
 }  // namespace valueio

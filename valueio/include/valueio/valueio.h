@@ -58,6 +58,9 @@ void vin(const char* prompt, T& dest, detail::SpecOf<T> spec, double def, const 
 template <typename T, std::enable_if_t<detail::is_variable<T>, int> = 0>
 void vpr(const char* label, const T& value, detail::SpecOf<T> spec) {
     detail::expect_typed_variable<T>();
+#if VALUEIO_CHECKED_SPECS
+    if (spec.check()) return vpr_checked(label, &value, spec.text(), *spec.check());
+#endif
     vpr_value(label, value, spec.text());
 }
 

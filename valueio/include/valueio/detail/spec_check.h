@@ -416,7 +416,12 @@ consteval SpecFor<T>::SpecFor(const Spec& given)
     : text_(detail::if_known_at_run_time_pass_it_as_valueio_runtime_spec(given)) {
     const char* spec = text_;
     // A variable of a type that no spec names meets the typed call's static_assert.
-    if (!detail::typed_variable<T>() || spec_matches<T>(spec)) return;
+    if (!detail::typed_variable<T>()) return;
+    if (spec_matches<T>(spec)) {
+        check_ = detail::check_spec(spec);
+        checked_ = true;
+        return;
+    }
     using detail::refused_spec;
     detail::ConversionAlone alone = detail::conversion_alone(spec);
     if (spec[alone.changed_by] && alone.code >= 0 && alone.code < detail::kCodeCount &&

@@ -35,6 +35,13 @@ template <typename T>
 constexpr bool typed_variable();
 template <typename T>
 constexpr void expect_typed_variable();
+// What check_spec finds in a spec (in detail/spec_check.h), named through T so that it
+// need only be complete where a typed call is made.
+struct SpecCheck;
+template <typename T>
+struct CheckOf {
+    using type = SpecCheck;
+};
 
 // What the check while compiling takes: a literal, an array or a pointer to characters.
 template <typename Spec>
@@ -50,8 +57,13 @@ public:
     // Refuses, while compiling, a literal spec that does not fit the variable. Taken by
     // reference, so that a spec held in a variable is read inside the check, whose error
     // then names runtime_spec.
+    // The check of a spec that fits is kept, so that the call does not make it again.
     template <typename Spec, std::enable_if_t<detail::is_spec_text<Spec>, int> = 0>
     consteval SpecFor(const Spec& spec);
+    // The check made while compiling; null for a spec known only at run time.
+    constexpr const typename detail::CheckOf<T>::type* check() const {
+        return checked_ ? &check_ : nullptr;
+    }
 #else
     constexpr SpecFor(const char* spec) : text_(spec) {}
 #endif
@@ -60,6 +72,10 @@ public:
 
 private:
     const char* text_;
+#if VALUEIO_CHECKED_SPECS
+    typename detail::CheckOf<T>::type check_{};
+    bool checked_ = false;
+#endif
 };
 
 namespace detail {
@@ -91,6 +107,9 @@ VALUEIO_EXPORT void vpr_value(const char* label, const T& value, const char* spe
 VALUEIO_EXPORT void vin_text(const char* prompt, char* text, const char* spec, double def,
                              const char* unit);
 VALUEIO_EXPORT void vpr_text(const char* label, const char* text, const char* spec);
+// A typed call whose spec was checked while compiling, printed with that check.
+VALUEIO_EXPORT void vpr_checked(const char* label, const void* value, const char* spec,
+                                const detail::SpecCheck& check);
 
 }  // namespace valueio
 
