@@ -53,19 +53,15 @@ test:
 	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS))
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
 
-# DESTDIR, when given, is honoured as CMake's install honours it.
+# PREFIX (the build's CMAKE_INSTALL_PREFIX unless given) may hold blanks; DESTDIR, when
+# given, is honoured as CMake's install honours it. Each place installed to keeps a
+# manifest of its own (scripts/install.sh), from which make uninstall with the same PREFIX
+# and DESTDIR removes what that install wrote.
 install: build
-	$(CMAKE) --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
+	@CMAKE="$(CMAKE)" scripts/install.sh install $(BUILD_DIR) "$(PREFIX)"
 
-# Removes the files that the last install from $(BUILD_DIR) wrote, as its
-# install_manifest.txt lists them, then the project's own folders that this leaves empty.
 uninstall:
-	@test -f $(BUILD_DIR)/install_manifest.txt || \
-	  { echo "make uninstall: $(BUILD_DIR)/install_manifest.txt is missing: nothing was installed" >&2; exit 1; }
-	xargs -r -d '\n' rm -fv -- < $(BUILD_DIR)/install_manifest.txt
-	sed 's|/[^/]*$$||' $(BUILD_DIR)/install_manifest.txt | grep -E '/valueio(/detail)?$$' | \
-	  sort -ru | xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
-	rm -f $(BUILD_DIR)/install_manifest.txt
+	@scripts/install.sh uninstall $(BUILD_DIR) "$(PREFIX)"
 
 # The packages springrate and libvalueio-dev (cmake/packaging.cmake), built as a Debian
 # package build is: with the flags of dpkg-buildflags (CPPFLAGS appended to CXXFLAGS, as
