@@ -154,10 +154,12 @@ test-windows:
 	  ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j4
 
 # The whole suite cross-built with a toolchain file ($(2)) into $(1), GoogleTest built from
-# Debian's sources with the same compiler, and run by ctest under the toolchain's emulator.
+# Debian's sources with the same compiler, and run by ctest under the toolchain's emulator;
+# then the tests skipped on this target, each with its reason.
 cross_test = $(call configure_and_build,$(1),--toolchain $(2) -DCMAKE_BUILD_TYPE=Release \
   -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest $(CMAKE_ARGS)) && \
-  ctest --test-dir $(1) --output-on-failure -j4
+  { ctest --test-dir $(1) --output-on-failure -j4; status=$$?; scripts/skipped.sh $(1); \
+    exit $$status; }
 
 # WebAssembly with Debian's emscripten, run under node: $(WASM_DIR)/springrate.js.
 test-wasm:
