@@ -346,7 +346,8 @@ bool check_peers(bool report) {
             same_bytes[i][p] = text == shown;
             peers += same_bytes[i][p];
             if (report && !same_bytes[i][p])
-                std::fprintf(stderr, "  %-18s %-9s writes \"%.24s\", not vpr's \"%.24s\": left out\n",
+                std::fprintf(stderr,
+                             "  %-18s %-9s writes \"%.24s\", not vpr's \"%.24s\": left out\n",
                              c.name, kPeerNames[p], text.c_str(), shown.c_str());
         }
         if (!same_bytes[i][kSnprintf] || !same_bytes[i][kToChars] || !same_bytes[i][kFmt]) {
@@ -731,9 +732,37 @@ int drive(const std::vector<Build>& builds, int rounds) {
 
 }  // namespace
 
-// Runs one case's vpr, or one peer, 100,000 times and nothing else: for counting
+// Runs one case's vpr, or one peer, 100,000 times and nothing else (or "vin" with "vin"
+// or "getline", reading answers from a file): for counting
 // instructions with callgrind, which are steadier than the times of a shared machine.
 int run_one(const char* name, const char* which) {
+    if (std::strcmp(name, "vin") == 0) {
+        // Answers from a file of "1.5" lines.
+        char path[] = "/tmp/springrate-bench-answers-XXXXXX";
+        int fd = mkstemp(path);
+        std::string answers;
+        for (int i = 0; i < 100000; ++i) answers += "1.5\n";
+        if (write(fd, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size()) ||
+            !std::freopen(path, "r", stdin))
+            return 1;
+        close(fd);
+        unlink(path);
+        double v = 0;
+        char* line = nullptr;
+        std::size_t room = 0;
+        for (int i = 0; i < 100000; ++i) {
+            if (std::strcmp(which, "vin") == 0) {
+                valueio::vin("Q", v, "lf", 1, "");
+            } else {
+                std::fputs("Q [1] ? ", stdout);
+                std::fflush(stdout);
+                ssize_t n = getline(&line, &room, stdin);
+                if (n > 0) std::from_chars(line, line + n, v);
+            }
+        }
+        std::free(line);
+        return v == 1.5 ? 0 : 1;
+    }
     for (const Case& c : kCases) {
         if (std::strcmp(c.name, name) != 0) continue;
         Held h = held(c);
