@@ -10,7 +10,6 @@
 #include "valueio/lineassembly.h"
 #include "valueio/numscan.h"
 #include "valueio/render.h"
-#include "valueio/text_builder.h"
 #include "valueio/valueio.h"
 
 namespace valueio {
@@ -62,7 +61,7 @@ Value converted_default(const TypeCode& type, double def) {
 }
 
 // Converts the answer line by the type's scan conversion; false when it yields no value.
-bool scan_answer(const TypeCode& type, char letter, const char* line, Value& v) {
+bool scan_answer(const TypeCode& type, const char* line, Value& v) {
     switch (type.storage) {
     case Storage::Character: v.character = line[0]; return line[0] != '\0';
     case Storage::Signed: {
@@ -77,15 +76,9 @@ bool scan_answer(const TypeCode& type, char letter, const char* line, Value& v) 
         v = from_bits(type, n);
         return true;
     }
-    case Storage::Floating: {
-        // "%" or "%l", then the spec's conversion letter, and the terminator.
-        char conversion[sizeof "%lf"];
-        TextBuilder builder(conversion, sizeof conversion);
-        builder.append(type.scan);
-        builder.append(&letter, 1);
-        return type.width == 4 ? detail::scan(line, conversion, v.single)
-                               : detail::scan(line, conversion, v.real);
-    }
+    case Storage::Floating:
+        return type.width == 4 ? detail::scan_floating(line, v.single)
+                               : detail::scan_floating(line, v.real);
     case Storage::Text: break;
     }
     return false;
@@ -101,23 +94,29 @@ struct Question {
     const SpecCheck* check;  // the spec's, as vin made it
 };
 
+// A literal piece of the prompt line, its length known while compiling.
+template <std::size_t N>
+void put_literal(platform::ConsoleBuffer& out, const char (&piece)[N]) {
+    out.put(piece, N - 1);
+}
+
 // Writes the prompt line in one piece: "prompt [", the default, " unit] ? ".
 void show(const void* context) {
     const Question& q = *static_cast<const Question*>(context);
     platform::ConsoleBuffer out;
     out.put(q.prompt);
-    out.put(" [");
+    put_literal(out, " [");
     if (q.text) {
         // A text: the destination's own text is the default, and the unit is not shown.
         out.put(q.text);
     } else {
         render(out, "", q.fallback, q.spec, *q.check);
         if (*q.unit) {
-            out.put(" ");
+            put_literal(out, " ");
             out.put(q.unit);
         }
     }
-    out.put("] ? ");
+    put_literal(out, "] ? ");
 }
 
 }  // namespace
@@ -157,7 +156,7 @@ void read_value(const char* prompt, void* dest, const char* spec, double def, co
         return;
     }
     detail::Value scanned{};
-    bool yielded = detail::scan_answer(type, spec[check.scan.letter], answer, scanned);
+    bool yielded = detail::scan_answer(type, answer, scanned);
     std::memcpy(dest, yielded ? &scanned : &fallback, type.width);
 }
 

@@ -308,7 +308,7 @@ bool text_value(const char* first, const char* last, bool hexadecimal, T& value,
 #endif
 
 template <typename T>
-bool scan_floating(const char* text, T& value) {
+bool scan_real(const char* text, T& value) {
     Floating f = floating_text(text);
     T v{};
     switch (f.kind) {
@@ -364,6 +364,9 @@ bool scan(const char* text, const char* conversion, unsigned long long& value) {
     else value = n.negative ? 0ULL - n.magnitude : n.magnitude;
     return true;
 }
+
+bool scan_floating(const char* text, float& value) { return scan_real(text, value); }
+bool scan_floating(const char* text, double& value) { return scan_real(text, value); }
 
 bool scan(const char* text, const char* conversion, float& value) {
     return floating_conversion(conversion, "") && scan_floating(text, value);

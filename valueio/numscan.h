@@ -19,6 +19,10 @@ bool scan(const char* text, const char* conversion, long long& value);
 bool scan(const char* text, const char* conversion, unsigned long long& value);
 bool scan(const char* text, const char* conversion, float& value);
 bool scan(const char* text, const char* conversion, double& value);
+// The same for a float or a double without a conversion to read: every floating letter
+// reads the same characters.
+bool scan_floating(const char* text, float& value);
+bool scan_floating(const char* text, double& value);
 
 // Reads the whole of [first, last) as a decimal number written by the formatter (digits, a
 // point, an exponent, or inf or nan with an optional minus), correctly rounded to nearest.

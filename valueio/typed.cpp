@@ -168,6 +168,11 @@ void vpr_value(const char* label, const T& value, const char* spec) {
     print_checked<T>(label, &value, spec);
 }
 
+void vin_checked(const char* prompt, void* dest, const char* spec, double def, const char* unit,
+                 const detail::SpecCheck& check) {
+    detail::read_value(prompt, dest, spec, def, unit, check);
+}
+
 void vpr_checked(const char* label, const void* value, const char* spec,
                  const detail::SpecCheck& check) {
     detail::print(label, value, spec, check);

@@ -52,6 +52,9 @@ namespace valueio {
 template <typename T, std::enable_if_t<detail::is_variable<T>, int> = 0>
 void vin(const char* prompt, T& dest, detail::SpecOf<T> spec, double def, const char* unit) {
     detail::expect_typed_variable<T>();
+#if VALUEIO_CHECKED_SPECS
+    if (spec.check()) return vin_checked(prompt, &dest, spec.text(), def, unit, *spec.check());
+#endif
     vin_value(prompt, dest, spec.text(), def, unit);
 }
 

@@ -107,7 +107,9 @@ VALUEIO_EXPORT void vpr_value(const char* label, const T& value, const char* spe
 VALUEIO_EXPORT void vin_text(const char* prompt, char* text, const char* spec, double def,
                              const char* unit);
 VALUEIO_EXPORT void vpr_text(const char* label, const char* text, const char* spec);
-// A typed call whose spec was checked while compiling, printed with that check.
+// Typed calls whose spec was checked while compiling, made with that check.
+VALUEIO_EXPORT void vin_checked(const char* prompt, void* dest, const char* spec, double def,
+                                const char* unit, const detail::SpecCheck& check);
 VALUEIO_EXPORT void vpr_checked(const char* label, const void* value, const char* spec,
                                 const detail::SpecCheck& check);
 
