@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # A project that adds this repository with add_subdirectory and links valueio::valueio:
 # it must build the library and not the program, and install only its own files. Done in
-# C++17 and in C++20, whose typed calls check their literal specs while compiling.
+# C++17 and in C++20, whose typed calls check their literal specs while compiling, and
+# once with none of the defaults a build of this project sets on its own.
 # Arguments: PROJECT_DIR, WORK_DIR, CXX, CXX_FLAGS; for a cross build also TOOLCHAIN,
 # EMULATOR and EXE, as in consumer_check.cmake.
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -45,3 +46,23 @@ foreach(standard 17 20)
     message(FATAL_ERROR "C++${standard}: the embedder printed:\n${out}")
   endif()
 endforeach()
+
+# An embedder that sets no build type, no standard and no compile commands: the library
+# takes the parent's settings (no optimization here), and no compile_commands.json appears.
+set(work ${WORK_DIR}/defaults)
+file(COPY ${WORK_DIR}/c++17/source DESTINATION ${work})
+run_step(${CMAKE_COMMAND} -S ${work}/source -B ${work}/build ${toolchain_option}
+         -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+run_step(${CMAKE_COMMAND} --build ${work}/build)
+if(EXISTS ${work}/build/compile_commands.json)
+  message(FATAL_ERROR "an embedder that asked for none got a compile_commands.json")
+endif()
+file(GLOB_RECURSE module_flags ${work}/build/valueio/*/valueio.dir/flags.make)
+if(NOT module_flags)
+  message(FATAL_ERROR "no flags.make of the module under ${work}/build/valueio")
+endif()
+file(READ ${module_flags} flags)
+if(flags MATCHES "-O[123s]")
+  message(FATAL_ERROR "the module was optimized in an embedder that asked for no build type:\n"
+    "${flags}")
+endif()
