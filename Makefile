@@ -53,11 +53,14 @@ test:
 	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS))
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
 
-# PREFIX (the build's CMAKE_INSTALL_PREFIX unless given) may hold blanks; DESTDIR, when
-# given, is honoured as CMake's install honours it. Each place installed to keeps a
-# manifest of its own (scripts/install.sh), from which make uninstall with the same PREFIX
-# and DESTDIR removes what that install wrote.
-install: build
+# Builds what is installed alone (the program and the module), not the tests. PREFIX (the
+# build's CMAKE_INSTALL_PREFIX unless given) may hold blanks; DESTDIR, when given, is
+# honoured as CMake's install honours it. Each place installed to keeps a manifest of its
+# own (scripts/install.sh), from which make uninstall with the same PREFIX and DESTDIR
+# removes what that install wrote.
+install:
+	@$(DEPS) run
+	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS),springrate valueio)
 	@CMAKE="$(CMAKE)" scripts/install.sh install $(BUILD_DIR) "$(PREFIX)"
 
 uninstall:
