@@ -106,11 +106,42 @@ if ! $can_install; then
   exit 1
 fi
 
+# Whether another apt or dpkg holds one of their locks (as on a freshly booted machine,
+# where the daily updates run): a POSIX lock on the lock file's inode in /proc/locks.
+apt_busy() {
+  local lock inode
+  for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock \
+              /var/cache/apt/archives/lock; do
+    [ -e "$lock" ] || continue
+    inode="$(stat -c %i "$lock")"
+    grep -q ":$inode " /proc/locks 2>/dev/null && return 0
+  done
+  return 1
+}
+# Waits for those locks, saying so, for up to ten minutes; apt-get then waits as long for the
+# lock that another program may take in between (DPkg::Lock::Timeout).
+lock_wait=600
+wait_for_apt() {
+  apt_busy || return 0
+  echo "deps.sh: waiting for another apt or dpkg to finish (it holds apt's lock)" >&2
+  local waited=0
+  while apt_busy; do
+    if [ "$waited" -ge "$lock_wait" ]; then
+      echo "deps.sh: apt's lock is still held after $lock_wait seconds; try again later" >&2
+      exit 1
+    fi
+    sleep 2
+    waited=$((waited + 2))
+  done
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "deps.sh: installing ${missing[*]}" >&2
-  "${as_root[@]}" apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >&2
+  wait_for_apt
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=$lock_wait update -qq >&2
+  wait_for_apt
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=$lock_wait \
+    install -y -qq --no-install-recommends "${missing[@]}" >&2
 fi
 if $needs_locale; then
   echo "deps.sh: generating the locale $locale_name" >&2
