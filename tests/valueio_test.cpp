@@ -100,9 +100,14 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {flt(1.34f),        "f",  2},   // narrowed before the difference is taken
         {flt(1.1f),         "f",  1},
         {dbl(123.45678901), "le", 10},  // eleven significant digits
-        // Beyond 1e22 and below 1e-22 the exact digits do not reach: literal trials.
+        // Beyond 1e22: the nearest double to the digits times the power, from its leading
+        // 128 bits; below 0.5e-9 with e or g, the first count.
         {dbl(1.2345e30),     "le", 4},
         {dbl(6.02214076e23), "lg", 9},
+        {dbl(1e23),          "le", 0},   // 10^23 lies halfway between two doubles
+        {dbl(2e300),         "le", 0},
+        {dbl(1.7976931348623157e308), "le", 10},
+        {flt(1e30f),         "e",  0},   // a float: a literal trial
         {dbl(1e-30),         "le", 0},
         {dbl(1e300),        "lf", 0},
         {dbl(kInf),         "lf", 0},   // inf - inf is not a number, which ends the search

@@ -22,6 +22,8 @@ using detail::kExactPowerMax;
 using detail::kPowersOfTen;
 
 constexpr double kReproductionThreshold = 1e-9;
+// 10^-307 is the least power of ten in the normal range (from 2^-1022, about 2.2e-308).
+constexpr int kNormalPowerMax = 307;
 // Adding and then taking away 2^52 rounds a non-negative double below it to an integer.
 constexpr double kTwoTo52 = 0x1p52;
 // ndp's candidates: the largest double in fixed notation with nine decimals.
@@ -43,17 +45,21 @@ enum class Outcome { kFails, kPasses, kUnknown };
 // distance from the grid, less every rounding that the estimate, the reading back, the
 // narrowing of a float and the subtraction can bring, still reaches the threshold fails.
 // The rendered number is at most twice the value, so the roundings are bounded by the
-// value's magnitude. A cheap test before the exact one; kUnknown whenever it cannot tell.
+// value's magnitude. The powers are the nearest doubles, exact up to 10^22: the scaled
+// value is within two roundings of the exact product or quotient (2^-52 relatively, half
+// the bound taken), the step within one of 10^-scale. A cheap test before the exact one;
+// kUnknown whenever it cannot tell, and for a step below the normal range, whose double
+// is not within a rounding of it.
 Outcome foretold(double real, double magnitude, bool single, int scale) {
-    if (scale > kExactPowerMax || scale < -kExactPowerMax) return Outcome::kUnknown;
-    double scaled =
-        scale >= 0 ? magnitude * kPowersOfTen.exact[scale] : magnitude / kPowersOfTen.exact[-scale];
+    if (scale > detail::kPowerMax || scale < -kNormalPowerMax) return Outcome::kUnknown;
+    double scaled = scale >= 0 ? magnitude * detail::power_of_ten(scale)
+                               : magnitude / detail::power_of_ten(-scale);
     if (scaled < 0.5 * (1 - 0x1p-50))
         return reproduces(real, single, 0.0) ? Outcome::kPasses : Outcome::kFails;
     if (!(scaled < kTwoTo52)) return Outcome::kUnknown;
     double nearest = (scaled + kTwoTo52) - kTwoTo52;  // the nearest integer
     double off = std::fabs(scaled - nearest) - scaled * 0x1p-51;
-    double step = scale >= 0 ? kPowersOfTen.inverse[scale] : kPowersOfTen.exact[-scale];
+    double step = detail::power_of_ten(-scale);
     // A double reads back within a rounding of the rendered number; a float is then
     // narrowed, within a rounding at single precision.
     double rounding = magnitude * (single ? 0x1p-21 : 0x1p-51);
@@ -110,8 +116,29 @@ FixedStart fixed_start(double magnitude) {
     return {9 - zeros, last_digit == 0, multiple};
 }
 
-// One trial made literally: the value rendered at this count, read back.
+// A double on a grid 10^grid beyond 10^22 has a magnitude of 1e23 or more, where any
+// other double differs from it by 2^24 or more: the count passes exactly when its
+// rendering reads back as the value itself. Digits D that do lie within half a unit in
+// the last place of the value, relatively 2^-53, of D * 10^grid; the quotient taken in
+// double lies within 2^-52 of the exact one, so D is its nearest integer, less than 0.5
+// from it at these sizes (below 2^52), and the rendering's digits are D then. So the
+// count passes exactly when the double nearest to D * 10^grid is the value. False where
+// that double cannot be had (see nearest_double_beyond).
+bool digits_beyond(double magnitude, int grid, std::uint64_t& digits, double& back) {
+    double scaled = magnitude / detail::power_of_ten(grid);
+    if (!(scaled < kTwoTo52)) return false;
+    digits = static_cast<std::uint64_t>((scaled + kTwoTo52) - kTwoTo52);
+    return detail::nearest_double_beyond(digits, grid, back);
+}
+
+// One trial made literally: the value rendered at this count, read back. With g the
+// number shown is the value rounded to the count's significant digits (one at least),
+// which e with one decimal fewer shows too, in one conversion.
 bool literal_trial(double real, bool single, char letter, int count) {
+    if (letter == 'g' || letter == 'G') {
+        letter = 'e';
+        count = count > 1 ? count - 1 : 0;
+    }
     char candidate[kCandidateRoom + 1];
     long length = platform::format_floating(candidate, sizeof candidate, real, letter, count);
     double back = 0.0;
@@ -137,6 +164,10 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
     }
     // A value of 2^53 (2^24 for a float) or more is an integer: shown whole at any count.
     if (fixed && magnitude >= (single ? 0x1p24 : 0x1p53)) return 0;
+    // With e or g the first count shows one significant digit, a number at most 4/3 of the
+    // value, read back within a rounding: below 0.5e-9 the difference, at most the larger
+    // of the two, is below the threshold.
+    if (!fixed && magnitude < 0.5e-9) return 0;
     int exponent = fixed ? 0 : decimal_exponent(magnitude);
     // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
     auto grid_of = [&](int count) {
@@ -179,6 +210,11 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
         double back = 0;
         if (rounded_digits(magnitude, -grid, digits) && nearest_double(digits, grid, back)) {
             if (!reproduces(real, single, std::signbit(real) ? -back : back)) continue;
+            if (chosen) *chosen = Rounded{true, digits, grid};
+            return count;
+        }
+        if (!single && grid > kExactPowerMax && digits_beyond(magnitude, grid, digits, back)) {
+            if (back != magnitude) continue;
             if (chosen) *chosen = Rounded{true, digits, grid};
             return count;
         }

@@ -28,6 +28,11 @@ bool rounded_digits(double magnitude, int scale, std::uint64_t& digits);
 // rounded operation (digits of 2^53 or more, or |exponent| above 22).
 bool nearest_double(std::uint64_t digits, int exponent, double& value);
 
+// The same for an exponent from 23 to 308 and any digits but 0, from the leading 128 bits
+// of 5^exponent. False where those bits cannot decide the rounding (once in about 2^90
+// cases, and for the exact ties that only 10^23 times a power of two can bring).
+bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value);
+
 }  // namespace valueio::detail
 
 #endif

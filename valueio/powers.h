@@ -33,6 +33,11 @@ struct PowersOfTen {
     double nearest[kPowerCount] = {};
     std::int8_t side[kPowerCount] = {};
     double log_at_least[kPowerCount] = {};
+    // 5^k for k from 0 to kPowerMax as (high * 2^64 + low + f) * 2^five_exponent[k], the
+    // top bit of high set and 0 <= f < 1; f is 0 for k up to 55 (5^55 is below 2^128).
+    std::uint64_t five_high[kPowerMax + 1] = {};
+    std::uint64_t five_low[kPowerMax + 1] = {};
+    std::int16_t five_exponent[kPowerMax + 1] = {};
 };
 
 namespace powers_detail {
@@ -63,6 +68,26 @@ constexpr void divide_by_five(Big& x) {
     }
 }
 
+constexpr std::uint64_t limb_at(const Big& x, int i) {
+    return i >= 0 && i < kLimbs ? x.limb[i] : 0;
+}
+
+// floor(x / 2^position) mod 2^64, for any position (negative ones shift up).
+constexpr std::uint64_t bits_at(const Big& x, int position) {
+    int i = position >= 0 ? position / 32 : -((31 - position) / 32);
+    int shift = position - 32 * i;  // 0 to 31
+    std::uint64_t pair = limb_at(x, i + 1) << 32 | limb_at(x, i);
+    return shift == 0 ? pair : pair >> shift | limb_at(x, i + 2) << (64 - shift);
+}
+
+constexpr int bit_length(const Big& x) {
+    int top = kLimbs - 1;
+    while (x.limb[top] == 0) --top;
+    int length = 32 * top;
+    for (std::uint32_t l = x.limb[top]; l != 0; l >>= 1) ++length;
+    return length;
+}
+
 // A positive value as its leading 64 bits (the top one set) times 2^exponent, and
 // whether anything nonzero lies below them.
 struct Leading {
@@ -72,18 +97,21 @@ struct Leading {
 };
 
 constexpr Leading leading_of(const Big& x, int exponent) {
-    int top = kLimbs - 1;
-    while (x.limb[top] == 0) --top;
-    int length = 32 * top;  // the bit length
-    for (std::uint32_t l = x.limb[top]; l != 0; l >>= 1) ++length;
-    Leading r{0, exponent + length - 64, false};
-    for (int bit = length - 1; bit >= length - 64; --bit) {
-        r.bits <<= 1;
-        if (bit >= 0) r.bits |= x.limb[bit / 32] >> (bit % 32) & 1;
-    }
-    for (int bit = length - 65; bit >= 0; --bit)
-        if (x.limb[bit / 32] >> (bit % 32) & 1) r.sticky = true;
+    int low = bit_length(x) - 64;  // the place of the lowest bit kept
+    Leading r{bits_at(x, low), exponent + low, false};
+    for (int i = 0; i < kLimbs && 32 * (i + 1) <= low; ++i) r.sticky = r.sticky || x.limb[i] != 0;
+    if (low > 0 && low % 32 != 0)
+        r.sticky = r.sticky || (x.limb[low / 32] & ((std::uint32_t{1} << (low % 32)) - 1)) != 0;
     return r;
+}
+
+// The leading 128 bits of a positive value into high and low, and their exponent.
+constexpr void leading_128(const Big& x, std::uint64_t& high, std::uint64_t& low,
+                           std::int16_t& exponent) {
+    int length = bit_length(x);
+    high = bits_at(x, length - 64);
+    low = bits_at(x, length - 128);
+    exponent = static_cast<std::int16_t>(length - 128);
 }
 
 // A double as an integer significand times 2^exponent.
@@ -122,21 +150,17 @@ constexpr double to_double(std::uint64_t significand, int exponent) {
 }
 
 // The double count steps below significand * 2^exponent (a positive normal or subnormal
-// double), where the spacing halves below a power of two of the normal range.
-constexpr double stepped_down(std::uint64_t significand, int exponent, int count) {
+// double, a subnormal or the least binade at the exponent -1074), where the spacing halves
+// below a power of two of the normal range; count is far below 2^52.
+constexpr double stepped_down(std::uint64_t significand, int exponent, std::uint64_t count) {
     constexpr std::uint64_t kLeast = std::uint64_t{1} << 52;
     if (significand >= 2 * kLeast) {  // 2^53 after rounding up
         significand /= 2;
         ++exponent;
     }
-    for (; count > 0; --count) {
-        if (significand == kLeast && exponent > -1074) {
-            significand = 2 * kLeast;
-            --exponent;
-        }
-        --significand;
-    }
-    return to_double(significand, exponent);
+    if (exponent == -1074 || count <= significand - kLeast)
+        return to_double(significand - count, exponent);
+    return to_double(2 * kLeast - (count - (significand - kLeast)), exponent - 1);
 }
 
 constexpr void record(PowersOfTen& powers, int k, Rounded r) {
@@ -146,9 +170,10 @@ constexpr void record(PowersOfTen& powers, int k, Rounded r) {
     // The least double at or above 10^k, stepped down by the doubles below 10^k whose
     // logarithm still rounds to k.
     std::uint64_t ceiling = r.significand + (r.side < 0 ? std::uint64_t{1} : std::uint64_t{0});
-    powers.log_at_least[i] = r.significand == 0
-                                 ? to_double(1, -1074)
-                                 : stepped_down(ceiling, r.exponent, kLogBoundSteps[i]);
+    powers.log_at_least[i] =
+        r.significand == 0
+            ? to_double(1, -1074)
+            : stepped_down(ceiling, r.exponent, static_cast<std::uint64_t>(kLogBoundSteps[i]));
 }
 
 }  // namespace powers_detail
@@ -167,8 +192,10 @@ constexpr PowersOfTen powers_of_ten() {
     // 10^k = 5^k * 2^k.
     Big five_to_k;
     five_to_k.limb[0] = 1;
-    for (int k = 0; k <= kPowerMax; ++k, times_five(five_to_k))
+    for (int k = 0; k <= kPowerMax; ++k, times_five(five_to_k)) {
         record(powers, k, to_double_precision(leading_of(five_to_k, k)));
+        leading_128(five_to_k, powers.five_high[k], powers.five_low[k], powers.five_exponent[k]);
+    }
     // 10^-k = 2^-k * 2^-928 * (2^928 / 5^k), the quotient's floor kept exactly, as each
     // floor of a floor divided by five is the floor of the whole quotient. For k above 0
     // the quotient is no integer: its fraction makes the rounding sticky.

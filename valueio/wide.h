@@ -66,6 +66,11 @@ constexpr int leading_zeros(std::uint64_t x) {
 constexpr Wide multiply(std::uint64_t a, std::uint64_t b) {
     constexpr std::uint64_t kHalf = 0xffffffff;
     std::uint64_t a0 = a & kHalf, a1 = a >> 32, b0 = b & kHalf, b1 = b >> 32;
+    if (b1 == 0) {  // two products: the common case of a small power
+        std::uint64_t low = a0 * b0, high = a1 * b0;
+        std::uint64_t sum = low + (high << 32);
+        return {(high >> 32) + (sum < low ? 1 : 0), sum};
+    }
     std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
     // Three terms below 2^32 each: no carry out of 64 bits.
     std::uint64_t middle = (p00 >> 32) + (p01 & kHalf) + (p10 & kHalf);
