@@ -337,6 +337,8 @@ TEST(EngineeringNotation, ShowsAMantissaAndAMultipleOfThree) {
         {dbl(299792458),    "le",      "299.792458 E6"},
         {flt(299792458.f),  "e",       "299.79245 E6"},
         {dbl(15000000000),  "lg",      "15 E9"},          // the first rendering chose e
+        {dbl(9999999999.5), "lg",      "10 E9"},          // e at ten significant digits too
+        {dbl(9.49999e-5),   "lg",      "94.9999 E-6"},
         {dbl(12345.678),    "lE",      "12.345678 E3"},   // capital E whatever the letter
         {dbl(12345.678),    "%12.3le", "12.345678 E3"},   // width and precision do not apply
         {dbl(12345.678),    "le\n",    "12.345678 E3\n"},

@@ -132,6 +132,18 @@ std::size_t simple_fixed(char* text, std::size_t text_room, const char* spec,
     return length;
 }
 
+// Whether g or G shows a finite value with an exponent at every count that the decimals
+// search can settle on, 0 to 10, so at 1 to 10 significant digits P. The form is chosen by
+// the exponent X of the value rounded to P digits: the exponent form unless -4 <= X < P.
+// Rounding only raises X, from floor(log10 |x|) by one at most: |x| >= 1e10 gives X >= 10
+// >= P. Below, X < -4 for every P exactly when the value rounded to one digit is below
+// 1e-4, so when |x| < 9.5e-5. The literal is the double nearest to 9.5e-5, which can only
+// err on the safe side: no double lies strictly between the two.
+bool shows_exponent_at_any_count(double v) {
+    double magnitude = std::fabs(v);
+    return magnitude >= 1e10 || (magnitude > 0 && magnitude < 9.5e-5);
+}
+
 // The first rendering of a finite value from the digits that the decimals search found at
 // its count, as the formatter would write it: f in fixed notation, g when its exponent
 // keeps it in fixed notation (trailing zeros dropped). Returns 0 where it cannot.
@@ -216,10 +228,13 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
         grouped = length > 0;
         if (!grouped) builder.append(spec, check.scan.length);
     } else if (floating) {
-        // A finite value rendered with e or E always shows its exponent, so its first
-        // rendering would only be discarded for the engineering one: the decimals search
-        // for it is skipped.
-        exponent_certain = (*letter == 'e' || *letter == 'E') && std::isfinite(arg.real);
+        // A finite value rendered with e or E always shows its exponent, and so does one
+        // rendered with g or G whatever the count, so its first rendering would only be
+        // discarded for the engineering one: the decimals search for it is skipped.
+        exponent_certain =
+            std::isfinite(arg.real) &&
+            (*letter == 'e' || *letter == 'E' ||
+             ((*letter == 'g' || *letter == 'G') && shows_exponent_at_any_count(arg.real)));
         Rounded rounded;
         int count = exponent_certain ? 10 : decimals(arg.real, single, *letter, &rounded);
         // The search's own digits are the first rendering where they give it whole; other
