@@ -3,9 +3,9 @@
 # make install and make uninstall (scripts/install.sh) as a user meets them: two prefixes,
 # one with a blank in it, each uninstalled on its own; a manifest with CR LF line ends
 # refused and kept, with nothing removed.
-#   install_check.sh SCRIPT BUILD_DIR WORK_DIR
+#   install_check.sh SCRIPT BUILD_DIR WORK_DIR [EXE]   (EXE: the suffix of a program's file)
 set -u
-script=$1 build=$2 work=$3
+script=$1 build=$2 work=$3 exe=${4-}
 unset DESTDIR
 rm -rf "$work"
 mkdir -p "$work"
@@ -13,24 +13,24 @@ spaced="$work/my tools" plain="$work/plain"
 fail() { echo "FAILED: $*"; exit 1; }
 for prefix in "$spaced" "$plain"; do
   "$script" install "$build" "$prefix" >/dev/null || fail "install to $prefix"
-  [ -x "$prefix/bin/springrate" ] && [ -f "$prefix/include/valueio/valueio.h" ] ||
+  [ -x "$prefix/bin/springrate$exe" ] && [ -f "$prefix/include/valueio/valueio.h" ] ||
     fail "the install to $prefix lacks its files"
 done
 "$script" uninstall "$build" "$spaced" >/dev/null || fail "uninstall from $spaced"
-[ ! -e "$spaced/bin/springrate" ] && [ ! -e "$spaced/include/valueio" ] ||
+[ ! -e "$spaced/bin/springrate$exe" ] && [ ! -e "$spaced/include/valueio" ] ||
   fail "uninstalling left files or folders in $spaced"
-[ -x "$plain/bin/springrate" ] || fail "uninstalling $spaced removed the files of $plain"
+[ -x "$plain/bin/springrate$exe" ] || fail "uninstalling $spaced removed the files of $plain"
 
 manifest="$build/install-manifests/$(printf '%s' "$plain" | sha256sum | cut -c1-16).txt"
 [ -f "$manifest" ] || fail "no manifest for $plain"
 sed 's/$/\r/' "$manifest" > "$work/crlf" && cp "$work/crlf" "$manifest"
 if "$script" uninstall "$build" "$plain" 2>"$work/err"; then fail "a CR LF manifest accepted"; fi
 grep -q "nothing was removed" "$work/err" || fail "the refusal says: $(cat "$work/err")"
-[ -x "$plain/bin/springrate" ] && [ -f "$manifest" ] ||
+[ -x "$plain/bin/springrate$exe" ] && [ -f "$manifest" ] ||
   fail "a refused manifest removed files, or was itself removed"
 tr -d '\r' < "$work/crlf" > "$manifest"
 "$script" uninstall "$build" "$plain" >/dev/null || fail "uninstall from $plain"
-[ ! -e "$plain/bin/springrate" ] && [ ! -e "$manifest" ] || fail "$plain not uninstalled"
+[ ! -e "$plain/bin/springrate$exe" ] && [ ! -e "$manifest" ] || fail "$plain not uninstalled"
 if "$script" uninstall "$build" "$plain" 2>/dev/null; then
   fail "a second uninstall reported success"
 fi
