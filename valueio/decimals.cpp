@@ -120,15 +120,21 @@ FixedStart fixed_start(double magnitude) {
 // other double differs from it by 2^24 or more: the count passes exactly when its
 // rendering reads back as the value itself. Digits D that do lie within half a unit in
 // the last place of the value, relatively 2^-53, of D * 10^grid; the quotient taken in
-// double lies within 2^-52 of the exact one, so D is its nearest integer, less than 0.5
-// from it at these sizes (below 2^52), and the rendering's digits are D then. So the
-// count passes exactly when the double nearest to D * 10^grid is the value. False where
-// that double cannot be had (see nearest_double_beyond).
-bool digits_beyond(double magnitude, int grid, std::uint64_t& digits, double& back) {
+// double lies within 2^-52 of the exact one, so within 2^-51 of D relatively: farther
+// from its nearest integer, the count fails. Nearer, below 2^52, D is that integer, less
+// than one half from the quotient, and the rendering's digits are D. So the count passes
+// exactly when the double nearest to D * 10^grid is the value; kUnknown where that
+// double cannot be had (see nearest_double_beyond).
+Outcome beyond(double magnitude, int grid, detail::Rounded& rounded) {
     double scaled = magnitude / detail::power_of_ten(grid);
-    if (!(scaled < kTwoTo52)) return false;
-    digits = static_cast<std::uint64_t>((scaled + kTwoTo52) - kTwoTo52);
-    return detail::nearest_double_beyond(digits, grid, back);
+    if (!(scaled < kTwoTo52)) return Outcome::kUnknown;
+    double nearest = (scaled + kTwoTo52) - kTwoTo52;
+    if (std::fabs(scaled - nearest) > scaled * 0x1p-51) return Outcome::kFails;
+    auto digits = static_cast<std::uint64_t>(nearest);
+    double back = 0;
+    if (!detail::nearest_double_beyond(digits, grid, back)) return Outcome::kUnknown;
+    rounded = detail::Rounded{true, digits, grid};
+    return back == magnitude ? Outcome::kPasses : Outcome::kFails;
 }
 
 // One trial made literally: the value rendered at this count, read back. With g the
@@ -200,6 +206,17 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
     }
     for (int count = first; count <= 9; ++count) {
         int grid = grid_of(count);
+        if (!single && grid > kExactPowerMax) {
+            Rounded rounded;
+            Outcome outcome = beyond(magnitude, grid, rounded);
+            if (outcome == Outcome::kFails) continue;
+            if (outcome == Outcome::kPasses) {
+                if (chosen) *chosen = rounded;
+                return count;
+            }
+            if (literal_trial(real, single, letter, count)) return count;
+            continue;
+        }
         Outcome quick = foretold(real, magnitude, single, -grid);
         if (quick == Outcome::kFails) continue;
         if (quick == Outcome::kPasses) {
@@ -210,11 +227,6 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
         double back = 0;
         if (rounded_digits(magnitude, -grid, digits) && nearest_double(digits, grid, back)) {
             if (!reproduces(real, single, std::signbit(real) ? -back : back)) continue;
-            if (chosen) *chosen = Rounded{true, digits, grid};
-            return count;
-        }
-        if (!single && grid > kExactPowerMax && digits_beyond(magnitude, grid, digits, back)) {
-            if (back != magnitude) continue;
             if (chosen) *chosen = Rounded{true, digits, grid};
             return count;
         }
