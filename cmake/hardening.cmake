@@ -13,7 +13,6 @@
 # CMAKE_CXX_FLAGS (or one of its per-configuration forms) already names is not added, so
 # that -fno-stack-protector or dpkg-buildflags' own choice stands.
 # Read by the top-level CMakeLists.txt; sets hardened_link_options for what links.
-include(CheckCXXCompilerFlag)
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
@@ -23,14 +22,22 @@ foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
   string(APPEND user_flags " ${CMAKE_CXX_FLAGS_${config}}")
 endforeach()
 
-# Adds a compile flag unless the user's flags name its family or the compiler refuses it,
-# also with a warning (clang takes -mbranch-protection on x86 and warns that it is unused).
+# Adds a compile flag unless the user's flags name its family or the compiler refuses it:
+# also with a warning (clang takes -mbranch-protection on x86 and warns that it is unused),
+# or when a program with a local array, which the stack protector guards, does not link
+# with it (Emscripten takes -fstack-protector-strong, but has no __stack_chk_guard).
 function(harden flag family result)
   if(user_flags MATCHES "${family}")
     return()
   endif()
-  set(CMAKE_REQUIRED_FLAGS -Werror)
-  check_cxx_compiler_flag(${flag} ${result})
+  set(CMAKE_REQUIRED_FLAGS "-Werror ${flag}")
+  check_cxx_source_compiles([[
+#include <cstdio>
+int main(int argc, char** argv) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s", argv[0]);
+    return text[argc % 2];
+}]] ${result})
   if(${result})
     add_compile_options(${flag})
   endif()
@@ -60,10 +67,10 @@ if(WIN32)
   return()
 endif()
 
-harden(-fstack-protector-strong "-f(no-)?stack-protector" VALUEIO_HAVE_STACK_PROTECTOR)
-harden(-fstack-clash-protection "-f(no-)?stack-clash-protection" VALUEIO_HAVE_STACK_CLASH)
-harden(-fcf-protection "-f(no-)?cf-protection" VALUEIO_HAVE_CF_PROTECTION)
-harden(-mbranch-protection=standard "-mbranch-protection" VALUEIO_HAVE_BRANCH_PROTECTION)
+harden(-fstack-protector-strong "-f(no-)?stack-protector" VALUEIO_GUARDS_STACK)
+harden(-fstack-clash-protection "-f(no-)?stack-clash-protection" VALUEIO_PROBES_STACK)
+harden(-fcf-protection "-f(no-)?cf-protection" VALUEIO_PROTECTS_CF)
+harden(-mbranch-protection=standard "-mbranch-protection" VALUEIO_PROTECTS_BRANCHES)
 
 # _FORTIFY_SOURCE acts only where the build optimizes. A compiler that defines it already
 # (as some distributions' do) keeps its own.
