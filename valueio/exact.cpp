@@ -67,6 +67,15 @@ bool round_quotient(Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
         out = 0;
         return true;
     }
+    if (shift > 0 && shift < 64 && q.high >> shift == 0) {  // all in one word
+        std::uint64_t low = q.high << (64 - shift) | q.low >> shift;
+        std::uint64_t rest = q.low & ((std::uint64_t{1} << shift) - 1);
+        std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        bool up = rest > half || (rest == half && (r != 0 || (low & 1)));
+        if (up && low == ~std::uint64_t{0}) return false;
+        out = low + (up ? 1 : 0);
+        return true;
+    }
     Wide quotient{};
     if (shift > 0) {
         Wide half = shift_left(widen(1), shift - 1);
