@@ -52,13 +52,6 @@ if(VALUEIO_HAVE_RELRO_NOW)
   set(hardened_link_options "LINKER:-z,relro,-z,now")
 endif()
 
-# WebAssembly keeps return addresses and the control flow out of the program's memory,
-# where no overflow reaches them, and Emscripten 3.1.6 links no stack protector's guard
-# (__stack_chk_guard): the compile flags below have nothing to protect there.
-if(EMSCRIPTEN)
-  return()
-endif()
-
 # On Windows, mingw-w64's stack protector and fortified functions come from libssp, whose
 # canary is seeded through ADVAPI32.dll: the exe would no longer import the two system DLLs
 # alone. Its frames are probed by the Windows ABI itself (___chkstk_ms), and GCC 12 cannot
