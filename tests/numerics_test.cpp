@@ -196,6 +196,11 @@ TEST(CommonLogarithm, FloorsTheCorrectlyRoundedLogarithm) {
         {0x4023ffffffffffff, 0},    // no double below 10 rounds to 1
         {0x3ff0000000000000, 0},
         {0x3fefffffffffffff, -1},
+        // Logarithms that C libraries round wrongly: glibc's log10 gives -303 (its
+        // floor), mingw-w64's 119 and -270.
+        {0x0105f1ca8205102f, -304},
+        {0x58a3d3e238802960, 118},
+        {0x081521bc6a6b53d7, -269},
         {0x0000000000000001, -324}, // the least subnormal
         {0x7fefffffffffffff, 308},  // the largest double
     };
