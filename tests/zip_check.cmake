@@ -23,7 +23,7 @@ set(README.txt_holds "bin\\springrate.exe" "type answers.txt | bin\\springrate.e
   "Outside diameter of spring [1.34 in] ?" "-1073741510" "LICENSE.txt")
 set(springrate.txt_holds "springrate.exe [-h|--help|/?|--version]" "0xC000013A"
   "type answers.txt | springrate.exe")
-set(springrate.txt_lacks "SIGTSTP" "nohup" "fg" "| tail" "sscanf(3)" "/usr/")
+set(springrate.txt_lacks "SIGTSTP" "nohup" "fg" "| tail" "sscanf(3)" "/usr/" "terminal's")
 set(LICENSE.txt_holds "Copyright (c) 2026 the springrate developers" "the mingw-w64 project"
   "Lucent Technologies" "Keith Marshall" "winpthreads" "Lockless Inc.")
 foreach(text README.txt springrate.txt LICENSE.txt)
