@@ -52,17 +52,18 @@ double measurement_mm(const char* prompt, double default_inches) {
     return checked(springrate::millimetres(value));
 }
 
+// Each line fits a terminal of 80 columns without wrapping.
 const char kUsage[] =
     "Usage: " SPRINGRATE_COMMAND
     " [-h | --help | /? | --version]\n"
     "\n"
-    "Computes the rate, in pounds per inch, of a helical compression spring from three\n"
-    "measurements typed in inches, each asked with its default in brackets:\n"
+    "Computes the rate, in pounds per inch, of a helical compression spring from\n"
+    "three measurements typed in inches, each asked with its default in brackets:\n"
     "  Outside diameter of spring [1.34 in] ?\n"
     "  Wire diameter [0.157 in] ?\n"
     "  Compressed length of spring [1.1 in] ?\n"
-    "An empty or unreadable answer keeps the default. On a terminal the screen is cleared\n"
-    "and the dialogue is shown yellow on green.\n"
+    "An empty or unreadable answer keeps the default. On a terminal the screen is\n"
+    "cleared and the dialogue is shown yellow on green.\n"
     "\n"
     "Options:\n"
     "  -h, --help, /?  show this text and exit\n"
@@ -71,10 +72,11 @@ const char kUsage[] =
     "\n"
     "Exit status:\n"
     "  0  the spring constant was printed\n"
-    "  1  the formula has no value for the answers, or standard input could not be read\n"
-    "     (the defaults then give the result), or standard output could not be written\n"
-    "  ended by Ctrl-C or a signal: 130 for Ctrl-C in a POSIX shell (128 plus the signal),\n"
-    "     0xC000013A on Windows\n"
+    "  1  the formula has no value for the answers, or standard input could not be\n"
+    "     read (the defaults then give the result), or standard output could not be\n"
+    "     written\n"
+    "  ended by Ctrl-C or a signal: 130 for Ctrl-C in a POSIX shell (128 plus the\n"
+    "     signal), 0xC000013A on Windows\n"
     "\n"
     "Environment:\n"
     "  TERM      \"dumb\" turns all screen control off\n"

@@ -112,6 +112,10 @@ TEST(Program, AnswersHelpAndVersionWithoutTouchingTheScreen) {
          {"Outside diameter of spring [1.34 in]", "Wire diameter [0.157 in]",
           "Compressed length of spring [1.1 in]", "Exit status:", "TERM", "NO_COLOR"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named;
+    // No line wraps on a terminal or console of 80 columns.
+    for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        EXPECT_LT(end - start, 80u) << help.out.substr(start, end - start);
     EXPECT_EQ(help.status, 0);
     for (const char* same : {"-h", "/?"}) {
         PipedRun short_help = run_piped("", same);
