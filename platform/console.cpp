@@ -77,7 +77,7 @@ LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
         resume_hooks->waiting(true);
         // Stopped and continued since the last read: the prompt may no longer stand on the
         // cursor's line.
-        if (resume_hooks->resume()) show_prompt_again();
+        show_prompt_again();
     }
 }
 
@@ -87,13 +87,18 @@ LineInput::~LineInput() {
     unlock_stream(stdin);
 }
 
+// As often as the resume hook asks for it: a stop and continue while the prompt is
+// written again (a write that such a signal only pauses) asks once more, and the read
+// that follows would otherwise wait with the prompt no longer on the cursor's line.
 void LineInput::show_prompt_again() {
-    if (!prompt_) return;
-    // Written as any output is, with no signal to interrupt it.
-    resume_hooks->waiting(false);
-    prompt_->write(prompt_->context);
-    std::fflush(stdout);
-    resume_hooks->waiting(true);
+    while (resume_hooks->resume()) {
+        if (!prompt_) continue;
+        // Written as any output is, with no signal to interrupt it.
+        resume_hooks->waiting(false);
+        prompt_->write(prompt_->context);
+        std::fflush(stdout);
+        resume_hooks->waiting(true);
+    }
 }
 
 // Nothing was consumed by a read that failed, so after a signal or a wait for data the
@@ -110,7 +115,7 @@ bool LineInput::resumed(int error) {
         return false;
     }
     std::clearerr(stdin);
-    if (resume_hooks && resume_hooks->resume()) show_prompt_again();
+    if (resume_hooks) show_prompt_again();
     return true;
 }
 
