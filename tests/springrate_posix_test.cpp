@@ -422,10 +422,10 @@ TEST(JobControl, StormsOfSignalsChangeNothing) {
             run.send(SIGCONT);
         }
         ASSERT_TRUE(run.continue_for_good()) << run.screen();
-        // The question on its line, in the dialogue's colours.
+        // The question on its line, in the dialogue's colours. On a loaded machine the
+        // question redrawn after the last continue may come later than a pause of output.
+        EXPECT_TRUE(run.wait_for(kPrompt1)) << run.screen();
         const std::string& screen = run.screen();
-        ASSERT_GE(screen.size(), kPrompt1.size());
-        EXPECT_EQ(screen.substr(screen.size() - kPrompt1.size()), kPrompt1);
         // After the last reset, if a stop wrote one: a continue sent before the stop was
         // delivered cancels it, which may be the fate of every stop of the storm.
         std::size_t reset = screen.rfind(kReset);
