@@ -15,6 +15,9 @@ for prefix in "$spaced" "$plain"; do
   "$script" install "$build" "$prefix" >/dev/null || fail "install to $prefix"
   [ -x "$prefix/bin/springrate$exe" ] && [ -f "$prefix/include/valueio/valueio.h" ] ||
     fail "the install to $prefix lacks its files"
+  # The manual page names the README that this install put beside it.
+  grep -qF "\"$prefix/share/doc/springrate/README.md\"" "$prefix/share/man/man1/springrate.1" ||
+    fail "the manual page in $prefix names $(grep -F README.md "$prefix/share/man/man1/springrate.1")"
 done
 "$script" uninstall "$build" "$spaced" >/dev/null || fail "uninstall from $spaced"
 [ ! -e "$spaced/bin/springrate$exe" ] && [ ! -e "$spaced/include/valueio" ] ||
