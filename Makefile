@@ -5,20 +5,10 @@
 # writes the program's dialogue alone to standard output.
 SHELL := bash
 .SHELLFLAGS := -o pipefail -c
+# Every build folder is BUILD_DIR or BUILD_DIR-<target>; JOBS is the one count of parallel
+# jobs for every build and every test run.
 BUILD_DIR ?= build
-SANITIZE_DIR ?= build-sanitize
-TSAN_DIR ?= build-tsan
-LIBCXX_DIR ?= build-libcxx
-DOUBLE_ONLY_DIR ?= build-double-only
-FUZZ_DIR ?= build-fuzz
-BENCH_DIR ?= build-bench
-DEB_DIR ?= build-deb
-WINDOWS_DIR ?= build-windows
-WASM_DIR ?= build-wasm
-WEB_DIR ?= build-web
-AARCH64_DIR ?= build-aarch64
-ARMHF_DIR ?= build-armhf
-I386_DIR ?= build-i386
+JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
@@ -27,10 +17,15 @@ FUZZ_TARGETS := vpr vin roundtrip
 # *_snprintf.cpp) are not in the Linux build, whose compile commands tidy uses.
 SOURCES := $(filter-out %_win.cpp %_node.cpp %_web.cpp %_snprintf.cpp,$(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp))
 DEPS := scripts/deps.sh
-# Configures quietly (errors still show), then builds with its progress on standard error.
-# $(3), when given, names the targets to build.
+RELEASE := -DCMAKE_BUILD_TYPE=Release
+# GoogleTest built from Debian's sources with the build's own compiler and library.
+GTEST_SOURCES := -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest
+# Configures $(1) quietly with $(2) (errors still show), then builds $(3), or everything,
+# with its progress on standard error; suite also runs the tests.
 configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
-  $(CMAKE) --build $(1) -j $(if $(3),--target $(3)) >&2
+  $(CMAKE) --build $(1) -j $(JOBS) $(if $(3),--target $(3)) >&2
+ctest_in = ctest --test-dir $(1) --output-on-failure -j $(JOBS)
+suite = $(call configure_and_build,$(1),$(2)) && $(call ctest_in,$(1))
 
 .PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx \
   test-double-only windows \
@@ -40,18 +35,17 @@ all: build
 
 build:
 	@$(DEPS) run
-	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS))
+	@$(call configure_and_build,$(BUILD_DIR),$(RELEASE) $(CMAKE_ARGS))
 
 # The program alone: none of the tests or the example.
 run:
 	@$(DEPS) run
-	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS),springrate)
+	@$(call configure_and_build,$(BUILD_DIR),$(RELEASE) $(CMAKE_ARGS),springrate)
 	@$(BUILD_DIR)/springrate
 
 test:
 	@$(DEPS) test
-	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS))
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j4
+	@$(call suite,$(BUILD_DIR),$(RELEASE) $(CMAKE_ARGS))
 
 # Builds what is installed alone (the program and the module), not the tests. PREFIX (the
 # build's CMAKE_INSTALL_PREFIX unless given) may hold blanks; DESTDIR, when given, is
@@ -60,7 +54,7 @@ test:
 # removes what that install wrote.
 install:
 	@$(DEPS) run
-	@$(call configure_and_build,$(BUILD_DIR),-DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS),springrate valueio)
+	@$(call configure_and_build,$(BUILD_DIR),$(RELEASE) $(CMAKE_ARGS),springrate valueio)
 	@CMAKE="$(CMAKE)" scripts/install.sh install $(BUILD_DIR) "$(PREFIX)"
 
 uninstall:
@@ -71,13 +65,13 @@ uninstall:
 # CMake has no variable of its own for them), the build type None and the prefix /usr.
 deb:
 	@$(DEPS) deb
-	@$(call configure_and_build,$(DEB_DIR),-DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+	@$(call configure_and_build,$(BUILD_DIR)-deb,-DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DBUILD_TESTING=OFF -DBUILD_SHARED_LIBS=OFF \
 	  "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" \
 	  "-DCMAKE_SHARED_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS))
-	cd $(DEB_DIR) && cpack -G DEB >&2
-	@ls $(DEB_DIR)/*.deb
+	cd $(BUILD_DIR)-deb && cpack -G DEB >&2
+	@ls $(BUILD_DIR)-deb/*.deb
 
 # lintian on the packages of make deb, pedantic and informational tags included: anything
 # but the two tags that a package built outside Debian's archive always draws fails.
@@ -86,7 +80,7 @@ deb:
 deb-check: deb
 	@$(DEPS) deb-check
 	lintian --pedantic -I -E --fail-on error,warning,info,pedantic \
-	  --suppress-tags initial-upload-closes-no-bugs,hardening-no-fortify-functions $(DEB_DIR)/*.deb
+	  --suppress-tags initial-upload-closes-no-bugs,hardening-no-fortify-functions $(BUILD_DIR)-deb/*.deb
 
 # The whole suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report fails the test that raised it. Warnings are errors here. Then the module's
@@ -95,25 +89,21 @@ deb-check: deb
 # The program's suites stay out of it: ThreadSanitizer defers the handling of signals,
 # which the program's terminal handling relies on.
 TSAN_TESTS := valueio_test valueio_posix_test platform_test numscan_test
+CLANG_STRICT := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_WERROR=ON
 test-sanitize:
 	@$(DEPS) sanitize
-	@$(call configure_and_build,$(SANITIZE_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_SANITIZE=ON -DVALUEIO_WERROR=ON $(CMAKE_ARGS))
-	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j4
-	@$(call configure_and_build,$(TSAN_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_SANITIZE_THREAD=ON -DVALUEIO_WERROR=ON \
+	@$(call suite,$(BUILD_DIR)-sanitize,$(CLANG_STRICT) -DVALUEIO_SANITIZE=ON $(CMAKE_ARGS))
+	@$(call configure_and_build,$(BUILD_DIR)-tsan,$(CLANG_STRICT) -DVALUEIO_SANITIZE_THREAD=ON \
 	  $(CMAKE_ARGS),$(TSAN_TESTS))
 	set -e; for t in $(TSAN_TESTS); do \
-	  TSAN_OPTIONS=halt_on_error=1 $(TSAN_DIR)/tests/$$t --gtest_brief=1; done
+	  TSAN_OPTIONS=halt_on_error=1 $(BUILD_DIR)-tsan/tests/$$t --gtest_brief=1; done
 
 # The whole suite with clang++ and libc++, the standard library of macOS and FreeBSD.
 # GoogleTest is built from Debian's sources with the same library.
 test-libcxx:
 	@$(DEPS) libcxx
-	@$(call configure_and_build,$(LIBCXX_DIR),-DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DVALUEIO_WERROR=ON \
-	  -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest)
-	ctest --test-dir $(LIBCXX_DIR) --output-on-failure -j4
+	@$(call suite,$(BUILD_DIR)-libcxx,$(RELEASE) -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DVALUEIO_WERROR=ON $(GTEST_SOURCES))
 
 # The whole suite where long double is double, as on Apple's ARM (and with MSVC, and on
 # armhf): clang++ -mlong-double-64 on x86-64, with libc++ as on Apple's systems. Not with
@@ -121,20 +111,18 @@ test-libcxx:
 # GoogleTest is built from Debian's sources with the same flags.
 test-double-only:
 	@$(DEPS) double-only
-	@$(call configure_and_build,$(DOUBLE_ONLY_DIR),-DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_COMPILER=clang++ "-DCMAKE_CXX_FLAGS=-mlong-double-64 -stdlib=libc++" \
-	  -DVALUEIO_WERROR=ON \
-	  -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest)
-	ctest --test-dir $(DOUBLE_ONLY_DIR) --output-on-failure -j4
+	@$(call suite,$(BUILD_DIR)-double-only,$(RELEASE) -DCMAKE_CXX_COMPILER=clang++ \
+	  "-DCMAKE_CXX_FLAGS=-mlong-double-64 -stdlib=libc++" -DVALUEIO_WERROR=ON $(GTEST_SOURCES))
 
 # Windows, cross-built with mingw-w64: springrate.exe (static: it imports only system DLLs)
 # and the zip for users, springrate-<version>-win64.zip. GoogleTest is built from Debian's
 # sources with the same compiler.
+WINDOWS_DIR := $(BUILD_DIR)-windows
 WINDOWS_CONFIGURE = $(CMAKE) -S . -B $(WINDOWS_DIR) --toolchain cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest $(CMAKE_ARGS) >/dev/null
+  $(RELEASE) $(GTEST_SOURCES) $(CMAKE_ARGS) >/dev/null
 windows:
 	@$(DEPS) windows
-	@$(WINDOWS_CONFIGURE) && $(CMAKE) --build $(WINDOWS_DIR) -j8 --target springrate manual_text >&2
+	@$(WINDOWS_CONFIGURE) && $(CMAKE) --build $(WINDOWS_DIR) -j $(JOBS) --target springrate manual_text >&2
 	@cd $(WINDOWS_DIR) && cpack -G ZIP -C Release >&2
 
 # The whole suite built for Windows and run under Wine. One Wine server stays up for the
@@ -153,62 +141,59 @@ test-windows:
 	@setsid wineserver -f -p60 & server=$$!; \
 	  trap 'wineserver -k 2>/dev/null; wait $$server 2>/dev/null' EXIT; \
 	  scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1; \
-	  $(CMAKE) --build $(WINDOWS_DIR) -j8 >&2 && \
-	  ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j4
+	  $(CMAKE) --build $(WINDOWS_DIR) -j $(JOBS) >&2 && $(call ctest_in,$(WINDOWS_DIR))
 
 # The whole suite cross-built with a toolchain file ($(2)) into $(1), GoogleTest built from
 # Debian's sources with the same compiler, and run by ctest under the toolchain's emulator;
 # then the tests skipped on this target, each with its reason.
-cross_test = $(call configure_and_build,$(1),--toolchain $(2) -DCMAKE_BUILD_TYPE=Release \
-  -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest $(CMAKE_ARGS)) && \
-  { ctest --test-dir $(1) --output-on-failure -j4; status=$$?; scripts/skipped.sh $(1); \
-    exit $$status; }
+cross_test = $(call configure_and_build,$(1),--toolchain $(2) $(RELEASE) $(GTEST_SOURCES) \
+  $(CMAKE_ARGS)) && { $(call ctest_in,$(1)); status=$$?; scripts/skipped.sh $(1); exit $$status; }
 
-# WebAssembly with Debian's emscripten, run under node: $(WASM_DIR)/springrate.js.
+# WebAssembly with Debian's emscripten, run under node: $(BUILD_DIR)-wasm/springrate.js.
 test-wasm:
 	@$(DEPS) wasm
-	@$(call cross_test,$(WASM_DIR),cmake/emscripten-node.cmake)
+	@$(call cross_test,$(BUILD_DIR)-wasm,cmake/emscripten-node.cmake)
 
-# The web page: $(WEB_DIR)/site/, a static site to serve or to open from disk, and the same
-# site packed as $(WEB_DIR)/springrate-<version>-web.zip. The terminal, xterm.js, comes
+# The web page: $(BUILD_DIR)-web/site/, a static site to serve or to open from disk, and the same
+# site packed as $(BUILD_DIR)-web/springrate-<version>-web.zip. The terminal, xterm.js, comes
 # from npm (web/package-lock.json), installed by the dependency step.
 web:
 	@$(DEPS) web
-	@$(call configure_and_build,$(WEB_DIR),--toolchain cmake/emscripten-web.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(CMAKE_ARGS),site)
-	@ls -d $(WEB_DIR)/site $(WEB_DIR)/springrate-*-web.zip
+	@$(call configure_and_build,$(BUILD_DIR)-web,--toolchain cmake/emscripten-web.cmake \
+	  $(RELEASE) -DBUILD_TESTING=OFF $(CMAKE_ARGS),site)
+	@ls -d $(BUILD_DIR)-web/site $(BUILD_DIR)-web/springrate-*-web.zip
 
 # The page in Debian's headless Chromium, served from 127.0.0.1 and opened from the zip.
 test-web: web
 	@$(DEPS) test-web
-	node tests/web_page_test.mjs $(WEB_DIR)
+	node tests/web_page_test.mjs $(BUILD_DIR)-web
 
 # 64-bit and 32-bit ARM Linux with Debian's cross compilers, run under qemu's user mode.
 test-aarch64:
 	@$(DEPS) aarch64
-	@$(call cross_test,$(AARCH64_DIR),cmake/aarch64-linux-gnu.cmake)
+	@$(call cross_test,$(BUILD_DIR)-aarch64,cmake/aarch64-linux-gnu.cmake)
 
 test-armhf:
 	@$(DEPS) armhf
-	@$(call cross_test,$(ARMHF_DIR),cmake/arm-linux-gnueabihf.cmake)
+	@$(call cross_test,$(BUILD_DIR)-armhf,cmake/arm-linux-gnueabihf.cmake)
 
 # 32-bit x86 Linux, its floating arithmetic on SSE, run on this machine.
 test-i386:
 	@$(DEPS) i386
-	@$(call cross_test,$(I386_DIR),cmake/i686-linux-gnu.cmake)
+	@$(call cross_test,$(BUILD_DIR)-i386,cmake/i686-linux-gnu.cmake)
 
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS into a
 # scratch corpus in the build folder; the committed corpus is only read.
 fuzz:
 	@$(DEPS) fuzz
-	@$(call configure_and_build,$(FUZZ_DIR),-DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@$(call configure_and_build,$(BUILD_DIR)-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_FUZZ=ON -DVALUEIO_WERROR=ON -DBUILD_TESTING=OFF)
 	set -e; for t in $(FUZZ_TARGETS); do \
-	  $(FUZZ_DIR)/fuzz/fuzz_$$t -runs=0 fuzz/corpus/$$t; \
-	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
-	  $(FUZZ_DIR)/fuzz/fuzz_$$t -dict=fuzz/spec.dict -max_len=128 -timeout=5 \
+	  $(BUILD_DIR)-fuzz/fuzz/fuzz_$$t -runs=0 fuzz/corpus/$$t; \
+	  mkdir -p $(BUILD_DIR)-fuzz/corpus/$$t; \
+	  $(BUILD_DIR)-fuzz/fuzz/fuzz_$$t -dict=fuzz/spec.dict -max_len=128 -timeout=5 \
 	    -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus/$$t fuzz/corpus/$$t; \
+	    -artifact_prefix=$(BUILD_DIR)-fuzz/ $(BUILD_DIR)-fuzz/corpus/$$t fuzz/corpus/$$t; \
 	done
 
 # vpr, ndp and vin beside their peers, and the program beside a minimal C program: one
@@ -218,23 +203,22 @@ BENCH_BUILDS := g++-O2:g++:-O2 g++-O3:g++:-O3 clang++-O2:clang++:-O2 clang++-O3:
 bench:
 	@$(DEPS) bench
 	@for b in $(BENCH_BUILDS); do IFS=: read -r name cxx level <<< "$$b"; \
-	  $(call configure_and_build,$(BENCH_DIR)/$$name,-DCMAKE_BUILD_TYPE=Release \
+	  $(call configure_and_build,$(BUILD_DIR)-bench/$$name,$(RELEASE) \
 	    -DCMAKE_CXX_COMPILER=$$cxx "-DCMAKE_CXX_FLAGS_RELEASE=$$level -DNDEBUG" \
 	    -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS),valueio_bench springrate minimal_program) \
 	  || exit 1; done
-	@$(call configure_and_build,$(BENCH_DIR)/static,-DCMAKE_BUILD_TYPE=Release \
+	@$(call configure_and_build,$(BUILD_DIR)-bench/static,$(RELEASE) \
 	  -DVALUEIO_STATIC_PROGRAM=ON -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS),springrate minimal_program)
-	SPRINGRATE=$(BENCH_DIR)/g++-O3/springrate MINIMAL_PROGRAM=$(BENCH_DIR)/g++-O3/bench/minimal_program \
-	  SPRINGRATE_STATIC=$(BENCH_DIR)/static/springrate MINIMAL_STATIC=$(BENCH_DIR)/static/bench/minimal_program \
-	  $(BENCH_DIR)/g++-O3/bench/valueio_bench $(foreach b,$(BENCH_BUILDS),$(word 1,$(subst :, ,$(b)))=$(BENCH_DIR)/$(word 1,$(subst :, ,$(b)))/bench/valueio_bench) $(BENCH_ARGS)
+	SPRINGRATE=$(BUILD_DIR)-bench/g++-O3/springrate MINIMAL_PROGRAM=$(BUILD_DIR)-bench/g++-O3/bench/minimal_program \
+	  SPRINGRATE_STATIC=$(BUILD_DIR)-bench/static/springrate MINIMAL_STATIC=$(BUILD_DIR)-bench/static/bench/minimal_program \
+	  $(BUILD_DIR)-bench/g++-O3/bench/valueio_bench $(foreach b,$(BENCH_BUILDS),$(word 1,$(subst :, ,$(b)))=$(BUILD_DIR)-bench/$(word 1,$(subst :, ,$(b)))/bench/valueio_bench) $(BENCH_ARGS)
 
 # clang-tidy on the project's own sources, with the compile commands of the g++ build. The
 # count of diagnostics suppressed in system headers ("N warnings generated.") is dropped.
 tidy:
 	@$(DEPS) tidy
-	@$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	@$(CMAKE) -S . -B $(BUILD_DIR) $(RELEASE) $(CMAKE_ARGS) >/dev/null
 	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES) 2>&1 | { grep -Ev '^[0-9]+ warnings? generated\.$$' || true; }
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(LIBCXX_DIR) $(DOUBLE_ONLY_DIR) $(FUZZ_DIR) \
-	  $(BENCH_DIR) $(DEB_DIR) $(WINDOWS_DIR) $(WASM_DIR) $(WEB_DIR) $(AARCH64_DIR) $(ARMHF_DIR) $(I386_DIR)
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-*
