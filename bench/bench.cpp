@@ -340,11 +340,9 @@ bool check_peers(bool report) {
         const Case& c = kCases[i];
         Held h = held(c);
         std::string shown = captured([&] { c.typed(h); });
-        int peers = 0;
         for (int p = 0; p < kPeerCount; ++p) {
             std::string text = captured([&] { run_peer(static_cast<Peer>(p), c); });
             same_bytes[i][p] = text == shown;
-            peers += same_bytes[i][p];
             if (report && !same_bytes[i][p])
                 std::fprintf(stderr,
                              "  %-18s %-9s writes \"%.24s\", not vpr's \"%.24s\": left out\n",
@@ -355,7 +353,6 @@ bool check_peers(bool report) {
                          shown.c_str());
             ok = false;
         }
-        (void)peers;
     }
     return ok;
 }
