@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "run_program.h"
 #include "scratch.h"
@@ -56,14 +57,24 @@ PipedRun run_program(const char* path, const std::string& answers, const char* a
     if (argument) command += std::string(" ") + argument;
     PROCESS_INFORMATION process{};
     DWORD status = 255;
-    if (CreateProcessA(path, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                       nullptr, &startup, &process)) {
+    // Under Wine on a loaded machine a process now and then fails to start, which is no
+    // outcome of the program: the start is tried again, and one that keeps failing says why
+    // in place of the program's standard error.
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) Sleep(500);
+        started = CreateProcessA(path, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                 nullptr, nullptr, &startup, &process);
+    }
+    DWORD start_error = started ? 0 : GetLastError();
+    if (started) {
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &status);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
     std::string raw_out = read_all(out), raw_err = read_all(err);
+    if (!started) raw_err = "CreateProcess failed, error " + std::to_string(start_error) + "\n";
     _close(in);
     _close(out);
     _close(err);
