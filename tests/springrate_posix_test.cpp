@@ -185,14 +185,26 @@ public:
     }
     // For a job: continues it until its shell reports it running, then reads what it
     // writes. A continue sent while a stop signal is being handled is dropped by the stop.
+    // The shell's report of a stop may come late on a loaded machine, and the last stop of
+    // a storm may even be handled after a continue sent for it; so the program counts as
+    // continued once it has been seen running (by the system's account of its state, where
+    // /proc gives it) for 300 ms in a row.
     bool continue_for_good() {
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            send(SIGCONT);
-            while (read_report(200)) {}
-            if (!stopped_) break;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int running = 0;
+        send(SIGCONT);
+        while (running < 30 && std::chrono::steady_clock::now() < deadline) {
+            while (read_report(0)) {}
+            if (program_stopped()) {
+                send(SIGCONT);
+                running = 0;
+            } else {
+                ++running;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         read_while_written();
-        return !stopped_;
+        return !program_stopped();
     }
     void read_while_written() {
         while (read_some(200)) {}
@@ -224,6 +236,20 @@ public:
     }
 
 private:
+    // Stopped, as /proc/<pid>/stat says (state T); without /proc, as the shell reported.
+    bool program_stopped() {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(program_));
+        FILE* stat = std::fopen(path, "r");
+        if (!stat) return stopped_;
+        char line[512] = {};
+        bool read = std::fgets(line, sizeof line, stat) != nullptr;
+        std::fclose(stat);
+        const char* end_of_name = read ? std::strrchr(line, ')') : nullptr;
+        if (!end_of_name || end_of_name[1] != ' ') return stopped_;
+        stopped_ = end_of_name[2] == 'T';
+        return stopped_;
+    }
     bool read_report(int timeout_ms) {
         pollfd p{reports_, POLLIN, 0};
         char report = 0;
