@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: MIT
-// POSIX: a file stays readable through its descriptors after its name is removed.
+// POSIX and WebAssembly under node: standard input fed from a file, and files cut short.
+// Where the scratch files come from differs: scratch_file.cpp and scratch_file_node.cpp.
 #include "scratch.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-int scratch_file() {
-    char path[] = "/tmp/valueio-test-XXXXXX";
-    int descriptor = mkstemp(path);
-    if (descriptor < 0) std::abort();
-    unlink(path);
-    return descriptor;
-}
 
 void cut_file(int descriptor, long size) {
     if (ftruncate(descriptor, size) != 0 || lseek(descriptor, size, SEEK_SET) != size) std::abort();

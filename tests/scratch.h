@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What the tests need of the file system, one implementation per platform: scratch.cpp
-// (POSIX) and scratch_win.cpp (Windows).
+// What the tests need of the file system, one implementation per platform: scratch.cpp with
+// scratch_file.cpp (POSIX) or scratch_file_node.cpp (WebAssembly under node), and
+// scratch_win.cpp (Windows).
 #ifndef TESTS_SCRATCH_H
 #define TESTS_SCRATCH_H
 

@@ -20,16 +20,3 @@ int scratch_file() {
     if (descriptor < 0) std::abort();
     return descriptor;
 }
-
-void cut_file(int descriptor, long size) {
-    if (ftruncate(descriptor, size) != 0 || lseek(descriptor, size, SEEK_SET) != size) std::abort();
-}
-
-void feed_stdin(const std::string& bytes) {
-    char path[] = "/tmp/valueio-stdin-XXXXXX";
-    int fd = mkstemp(path);
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-    close(fd);
-    if (!std::freopen(path, "r", stdin)) std::abort();
-    unlink(path);
-}
