@@ -198,6 +198,7 @@ TEST(Rendering, BuildsTheFormatFromTheSpec) {
         {"",     i16(-7),         "i in\n", "-7 in\n"},
         {"",     i16(5),          "%d%%",    "5%"},
         {"",     i16(5),          "d\n",     "5\n"},
+        {"N",    i16(-1234),      "d\n",     "N = -1,234\n"},  // a label, then the digits
         {"",     chr('A'),        "c",       "A"},
         {"",     chr('A'),        "%3c",     "  A"},
         {"",     chr('\0'),       "c!",      ""},            // a text ends at its NUL
@@ -443,7 +444,8 @@ TEST(Rendering, RefusesSpecsItCannotRenderSafely) {
     EXPECT_EQ(printed("", i16(7), "%39d"), std::string(38, ' ') + "7");
     StdoutCapture capture;
     vpr("label", nullptr, "lf");
-    EXPECT_EQ(capture.text(), "vpr ERROR\n");
+    vpr("", nullptr, "d");  // an integer without a label is written on its own route
+    EXPECT_EQ(capture.text(), "vpr ERROR\nvpr ERROR\n");
 }
 
 TEST(PromptedInput, ShowsTheDefaultAndReadsADouble) {

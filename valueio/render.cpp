@@ -167,8 +167,18 @@ std::size_t first_rendering(char* text, double real, char letter, int count,
 // An integer spec that begins with its conversion, without flags, width or precision
 // ("d", "lu\n"): the digits with commas, then the rest of the spec as it stands, which
 // holds the spec's newline if it has one.
-void render_integer(platform::TextSink& out, const char* label, const TypeCode& type,
-                    const void* value, const char* rest, std::size_t rest_length) {
+struct IntegerText {
+    char text[kGroupedIntegerRoom + kFormatRoom];  // the digits, then the rest of the spec
+    const char* start;
+    std::size_t length;
+};
+
+bool is_bare_integer(const TypeCode& type, const SpecCheck& check) {
+    return type.grouped && check.shape.bare;
+}
+
+void integer_text(IntegerText& out, const TypeCode& type, const void* value, const char* spec,
+                  const SpecCheck& check) {
     bool negative = false;
     unsigned long long magnitude;
     if (type.storage == Storage::Signed) {
@@ -179,12 +189,13 @@ void render_integer(platform::TextSink& out, const char* label, const TypeCode& 
     } else {
         magnitude = load_unsigned(type, value);
     }
-    char text[kGroupedIntegerRoom + kFormatRoom];  // the digits, then the rest of the spec
-    char* digits_end = text + kGroupedIntegerRoom;
+    const char* rest = spec + check.shape.end;
+    std::size_t rest_length = check.scan.length - check.shape.end;
+    char* digits_end = out.text + kGroupedIntegerRoom;
     char* start = write_grouped_integer(digits_end, negative, magnitude);
     if (rest_length > 0) std::memcpy(digits_end, rest, rest_length);
-    put_label(out, label);
-    out.put_last(start, static_cast<std::size_t>(digits_end - start) + rest_length);
+    out.start = start;
+    out.length = static_cast<std::size_t>(digits_end - start) + rest_length;
 }
 
 }  // namespace
@@ -196,9 +207,11 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     if (check.code < 0) put_text(out, kClassifyError);
     if (!check.usable || !value) return refuse(out);
     const TypeCode& type = kTypeCodes[check.code];
-    if (type.grouped && check.shape.bare) {
-        render_integer(out, label, type, value, spec + check.shape.end,
-                       check.scan.length - check.shape.end);
+    if (is_bare_integer(type, check)) {
+        IntegerText integer;
+        integer_text(integer, type, value, spec, check);
+        put_label(out, label);
+        out.put_last(integer.start, integer.length);
         return true;
     }
 
@@ -300,6 +313,15 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
 }
 
 void print(const char* label, const void* value, const char* spec, const SpecCheck& check) {
+    // An integer without a label is one piece of text: it goes out as render would send it
+    // to an empty buffer, in one write, without the buffer and the floating work around it.
+    if (check.usable && check.code >= 0 && value && (!label || !*label) &&
+        is_bare_integer(kTypeCodes[check.code], check)) {
+        IntegerText integer;
+        integer_text(integer, kTypeCodes[check.code], value, spec, check);
+        platform::write_bytes(integer.start, integer.length);
+        return;
+    }
     platform::ConsoleBuffer out;
     render(out, label, value, spec, check);
 }
