@@ -312,18 +312,31 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     return true;
 }
 
+namespace {
+
+// The two routes of print, each out of line, so that neither sets up the other's frame.
+[[gnu::noinline]] void print_integer(const TypeCode& type, const void* value, const char* spec,
+                                     const SpecCheck& check) {
+    IntegerText integer;
+    integer_text(integer, type, value, spec, check);
+    platform::write_bytes(integer.start, integer.length);
+}
+
+[[gnu::noinline]] void print_rendered(const char* label, const void* value, const char* spec,
+                                      const SpecCheck& check) {
+    platform::ConsoleBuffer out;
+    render(out, label, value, spec, check);
+}
+
+}  // namespace
+
 void print(const char* label, const void* value, const char* spec, const SpecCheck& check) {
     // An integer without a label is one piece of text: it goes out as render would send it
     // to an empty buffer, in one write, without the buffer and the floating work around it.
-    if (check.usable && check.code >= 0 && value && (!label || !*label) &&
-        is_bare_integer(kTypeCodes[check.code], check)) {
-        IntegerText integer;
-        integer_text(integer, kTypeCodes[check.code], value, spec, check);
-        platform::write_bytes(integer.start, integer.length);
-        return;
-    }
-    platform::ConsoleBuffer out;
-    render(out, label, value, spec, check);
+    if (check.shape.bare && check.usable && check.code >= 0 && value && (!label || !*label) &&
+        is_bare_integer(kTypeCodes[check.code], check))
+        return print_integer(kTypeCodes[check.code], value, spec, check);
+    print_rendered(label, value, spec, check);
 }
 
 void refuse_output(std::int8_t code) {
