@@ -3,6 +3,7 @@
 // on every platform; where long double is the x87's format, a random differential against
 // it; and powers that the C libraries round wrongly.
 #include "app/extended.h"
+#include "bits.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@
 namespace {
 
 using springrate::Extended;
-
-std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // significand × 2^exponent, negative with a minus: for the tables.
 Extended x(std::uint64_t significand, int exponent) {

@@ -3,6 +3,7 @@
 // corpus of answers with the texts that the reference build printed, on every platform;
 // and, where long double is the x87's format, random answers against the x87.
 #include "app/formula.h"
+#include "bits.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,6 @@ TEST(Formula, PrintsTheReferenceTextForEveryAnswerOfTheCorpus) {
         if (++failures == 20) break;
     }
     EXPECT_GE(sizeof kCorpus / sizeof kCorpus[0], 10000u);
-}
-
-std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 // Steps 7 and 9 on the x87, with the same powers.

@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bits.h"
+
 namespace log_bounds {
 
 // Unsigned integers of any length in 32-bit limbs, least significant first.
@@ -153,17 +155,6 @@ inline int log2_floor(int n) {
     int e = 0;
     while (n >>= 1) ++e;
     return e;
-}
-
-inline std::uint64_t bits_of(double d) {
-    std::uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
-}
-inline double from_bits(std::uint64_t b) {
-    double d;
-    std::memcpy(&d, &b, sizeof d);
-    return d;
 }
 
 // A positive finite double as m * 2^e.

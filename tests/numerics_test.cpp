@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 
+#include "bits.h"
 #include "log_bounds_derivation.h"
 #include "valueio/exact.h"
 #include "valueio/numscan.h"
@@ -20,17 +21,6 @@ using valueio::detail::Wide;
 namespace vd = valueio::detail;
 
 constexpr std::uint64_t kMax = ~std::uint64_t{0};
-
-double from_bits(std::uint64_t bits) {
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-std::uint64_t bits_of(double d) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    return bits;
-}
 
 // Each operation on a few operands that reach the carries, the borrows and the full width.
 TEST(WideArithmetic, SumsDifferencesAndShifts) {

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <random>
 
+#include "bits.h"
+
 namespace vpr_corpus {
 
 constexpr std::uint64_t kSeed = 20261224;
@@ -39,22 +41,6 @@ struct Case {
 };
 
 constexpr double kLargest = 1.7976931348623157e308;
-
-inline double from_bits(std::uint64_t bits) {
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-inline float float_from_bits(std::uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-}
-inline std::uint64_t bits_of(double d) {
-    std::uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
-}
 
 // A double within a few units in the last place of 10^k (|k| up to 324), by products and
 // quotients of exact powers of ten, each correctly rounded.

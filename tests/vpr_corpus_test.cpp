@@ -17,7 +17,7 @@ namespace {
 std::string described(std::size_t index, const vpr_corpus::Case& c, const std::string& text) {
     char line[160];
     std::snprintf(line, sizeof line, "case %zu: bits %016llx spec \"%s\" wrote \"", index,
-                  static_cast<unsigned long long>(vpr_corpus::bits_of(c.value)), c.spec);
+                  static_cast<unsigned long long>(bits_of(c.value)), c.spec);
     return line + text + "\"";
 }
 
