@@ -3,12 +3,7 @@
 # it must build the library and not the program, and install only its own files. Done in
 # C++17 and in C++20, whose typed calls check their literal specs while compiling, and
 # once with none of the defaults a build of this project sets on its own.
-# Arguments: PROJECT_DIR, WORK_DIR, CXX, CXX_FLAGS; for a cross build also TOOLCHAIN,
-# EMULATOR and EXE, as in consumer_check.cmake.
-file(REMOVE_RECURSE ${WORK_DIR})
-if(TOOLCHAIN)
-  set(toolchain_option -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
-endif()
+# Arguments: PROJECT_DIR, WORK_DIR and the compiler's (tests/check_steps.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
 foreach(standard 17 20)
   set(work ${WORK_DIR}/c++${standard})
@@ -25,8 +20,7 @@ foreach(standard 17 20)
   int main() { valueio::vpr(\"rate\", 12345.678, \"le\\n\"); }
   ")
   run_step(${CMAKE_COMMAND} -S ${work}/source -B ${work}/build -DCMAKE_BUILD_TYPE=Release
-           -DCMAKE_CXX_STANDARD=${standard}
-           ${toolchain_option} -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+           -DCMAKE_CXX_STANDARD=${standard} ${configure_options})
   run_step(${CMAKE_COMMAND} --build ${work}/build)
   run_step(${CMAKE_COMMAND} --install ${work}/build --prefix ${work}/prefix)
 
@@ -39,20 +33,14 @@ foreach(standard 17 20)
   if(programs)
     message(FATAL_ERROR "C++${standard}: the embedder's build built the program too: ${programs}")
   endif()
-  execute_process(COMMAND ${EMULATOR} ${work}/prefix/bin/embedder${EXE}
-                  OUTPUT_VARIABLE out RESULT_VARIABLE status)
-  string(REPLACE "\r\n" "\n" out "${out}")
-  if(NOT status EQUAL 0 OR NOT out STREQUAL "rate = 12.345678 E3\n")
-    message(FATAL_ERROR "C++${standard}: the embedder printed:\n${out}")
-  endif()
+  check_output(${work}/prefix/bin/embedder${EXE} "rate = 12.345678 E3\n")
 endforeach()
 
 # An embedder that sets no build type, no standard and no compile commands: the library
 # takes the parent's settings (no optimization here), and no compile_commands.json appears.
 set(work ${WORK_DIR}/defaults)
 file(COPY ${WORK_DIR}/c++17/source DESTINATION ${work})
-run_step(${CMAKE_COMMAND} -S ${work}/source -B ${work}/build ${toolchain_option}
-         -DCMAKE_CXX_COMPILER=${CXX} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+run_step(${CMAKE_COMMAND} -S ${work}/source -B ${work}/build ${configure_options})
 run_step(${CMAKE_COMMAND} --build ${work}/build)
 if(EXISTS ${work}/build/compile_commands.json)
   message(FATAL_ERROR "an embedder that asked for none got a compile_commands.json")

@@ -3,9 +3,9 @@
 # C++20: each ```cpp block of the README, and the sample in the public header's opening
 # comment (its lines indented by "//     ", the prefix taken off). Each sample is a whole
 # translation unit; none is wrapped in anything.
-# Arguments: README, HEADER, INCLUDE_DIRS (a list), LIBRARY, WORK_DIR, CXX, CXX_FLAGS.
-file(REMOVE_RECURSE ${WORK_DIR})
-file(MAKE_DIRECTORY ${WORK_DIR})
+# Arguments: README, HEADER, INCLUDE_DIRS (a list), LIBRARY, WORK_DIR and the compiler's
+# (tests/check_steps.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
 
 # The README's blocks. A ";" in a line would split CMake's list of lines, so each one is
 # stood in for while the blocks are cut out.
@@ -47,7 +47,6 @@ endif()
 file(WRITE ${WORK_DIR}/header.cpp "${sample}")
 list(APPEND samples header)
 
-separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
 list(TRANSFORM INCLUDE_DIRS PREPEND -I OUTPUT_VARIABLE include_flags)
 set(failed "")
 foreach(name IN LISTS samples)

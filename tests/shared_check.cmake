@@ -3,17 +3,12 @@
 # prefix of its own, checks that it exports the header's calls and nothing of detail or
 # platform and no unique symbol (which would keep it loaded for good), that it is unloaded
 # by dlclose, then builds and runs the consumer against it through find_package.
-# Arguments: PROJECT_DIR, CONSUMER_DIR, UNLOAD_SOURCE, WORK_DIR, VERSION, CXX, CXX_FLAGS, NM;
-# for a cross build also TOOLCHAIN and EMULATOR, as in consumer_check.cmake.
-file(REMOVE_RECURSE ${WORK_DIR})
-if(TOOLCHAIN)
-  set(toolchain_option -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
-endif()
+# Arguments: PROJECT_DIR, CONSUMER_DIR, UNLOAD_SOURCE, WORK_DIR, VERSION, NM and the
+# compiler's (tests/check_steps.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
 run_step(${CMAKE_COMMAND} -S ${PROJECT_DIR} -B ${WORK_DIR}/library -DCMAKE_BUILD_TYPE=Release
          -DBUILD_SHARED_LIBS=ON -DVALUEIO_BUILD_PROGRAM=OFF -DBUILD_TESTING=OFF
-         -DCMAKE_INSTALL_LIBDIR=lib ${toolchain_option} -DCMAKE_CXX_COMPILER=${CXX}
-         "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+         -DCMAKE_INSTALL_LIBDIR=lib ${configure_options})
 run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/library --target valueio -j4)
 run_step(${CMAKE_COMMAND} --install ${WORK_DIR}/library --prefix ${WORK_DIR}/prefix)
 
@@ -35,17 +30,10 @@ string(REGEX MATCHALL "[^\n]* u [^\n]*" unique "${symbols}")
 if(unique)
   message(FATAL_ERROR "libvalueio.so.0 exports unique symbols:\n${unique}")
 endif()
-separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS}")
-run_step(${CXX} ${flags} -o ${WORK_DIR}/unload_check ${UNLOAD_SOURCE} -ldl)
+run_step(${CXX} ${cxx_flags} -o ${WORK_DIR}/unload_check ${UNLOAD_SOURCE} -ldl)
 run_step(${EMULATOR} ${WORK_DIR}/unload_check ${library})
 
 run_step(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer -DCMAKE_BUILD_TYPE=Release
-         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DVALUEIO_VERSION=${VERSION} ${toolchain_option}
-         -DCMAKE_FIND_ROOT_PATH=${WORK_DIR}/prefix -DCMAKE_CXX_COMPILER=${CXX}
-         "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DVALUEIO_VERSION=${VERSION} ${configure_options})
 run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/consumer --target consumer)
-execute_process(COMMAND ${EMULATOR} ${WORK_DIR}/consumer/consumer INPUT_FILE /dev/null
-                OUTPUT_VARIABLE out RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT out STREQUAL "Coils [7] ? coils = 7\nrate = 105.398 lb/in\n")
-  message(FATAL_ERROR "the consumer of the shared library printed:\n${out}")
-endif()
+check_output(${WORK_DIR}/consumer/consumer "Coils [7] ? coils = 7\nrate = 105.398 lb/in\n")

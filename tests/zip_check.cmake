@@ -4,7 +4,6 @@
 # in its Windows form; the licence with the notices of the runtime linked into the exe.
 # Arguments: CPACK, CPACK_CONFIG, CONFIG, WORK_DIR.
 include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
-file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
 run_step(${CPACK} -G ZIP -C ${CONFIG} --config ${CPACK_CONFIG} -B ${WORK_DIR})
 file(GLOB zip ${WORK_DIR}/*.zip)
