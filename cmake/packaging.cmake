@@ -66,27 +66,16 @@ string(REGEX REPLACE "\n$" "" licence "${licence}")
 string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REGEX REPLACE "\n" "\n " SPRINGRATE_LICENCE_TEXT "${licence}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${deb_doc_dir}/copyright @ONLY)
-# The release date in seconds since 1970 (days from the civil date, as in H. Hinnant's
-# algorithm): the time stamp of every file in the packages, which makes them reproducible
-# byte for byte, unless SOURCE_DATE_EPOCH is given.
-string(REPLACE "-" ";" ymd "${SPRINGRATE_RELEASE_DATE}")
-list(GET ymd 0 year)
-list(GET ymd 1 month)
-list(GET ymd 2 day)
-math(EXPR month "${month}")
-math(EXPR day "${day}")
-set(y ${year})
-if(month LESS 3)
-  math(EXPR y "${year} - 1")
-  math(EXPR shifted_month "${month} + 9")
-else()
-  math(EXPR shifted_month "${month} - 3")
-endif()
-math(EXPR era "${y} / 400")
-math(EXPR year_of_era "${y} - ${era} * 400")
-math(EXPR day_of_year "(153 * ${shifted_month} + 2) / 5 + ${day} - 1")
-math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
-math(EXPR CPACK_SPRINGRATE_EPOCH "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
+# The release date in seconds since 1970: the time stamp of every file in the packages,
+# which makes them reproducible byte for byte, unless SOURCE_DATE_EPOCH is given. Its day
+# is the day number of the civil date (a year counted from March, so that the leap day
+# ends it) less that of 1970-01-01.
+string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" ymd "${SPRINGRATE_RELEASE_DATE}")
+math(EXPR before_march "(14 - ${CMAKE_MATCH_2}) / 12")
+math(EXPR y "${CMAKE_MATCH_1} + 4800 - ${before_march}")
+math(EXPR m "${CMAKE_MATCH_2} + 12 * ${before_march} - 3")
+math(EXPR CPACK_SPRINGRATE_EPOCH "86400 * (${CMAKE_MATCH_3} + (153 * ${m} + 2) / 5\
+  + 365 * ${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 - 2472633)")
 # The Debian changelog's date: that time in RFC 5322 form, which string(TIMESTAMP) writes
 # for the time that SOURCE_DATE_EPOCH gives it.
 set(given_epoch "$ENV{SOURCE_DATE_EPOCH}")
