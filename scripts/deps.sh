@@ -1,38 +1,39 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Makes sure that what a make target needs is on this machine (Debian 12).
-#   scripts/deps.sh TARGET...   TARGET: run test sanitize fuzz tidy bench libcxx double-only deb
-#                                       deb-check windows wasm web test-web aarch64 armhf
-#                                       i386
+# Makes sure that what make targets need is on this machine (Debian 12).
+#   scripts/deps.sh TARGET...   (the targets of packages_for below)
 # Whatever is missing is installed with apt-get when running as root, or through sudo -n
 # where that works; otherwise the one apt-get line that would install it is printed and the
-# status is 1. The web page's npm packages are installed with npm ci (no root needed). The tests also need a locale with a decimal comma, generated when there is
-# none. Everything this script says goes to standard error; when nothing is missing it says
-# nothing.
+# status is 1. The web page's npm packages are installed with npm ci (no root needed). The
+# tests also need a locale with a decimal comma (the package locales), generated when there
+# is none. Everything this script says goes to standard error; when nothing is missing it
+# says nothing.
 set -euo pipefail
 
-# The Debian packages of each target: the one list of what the project needs.
+# The Debian packages of each target: the one list of what the project needs. GoogleTest
+# comes built (libgtest-dev) or as the sources (googletest) that a build with another
+# compiler or standard library builds it from.
+suite="tmux pkgconf locales"
+libcxx="cmake make clang libc++-14-dev libc++abi-14-dev googletest $suite"
 packages_for() {
   case "$1" in
     run)      echo cmake g++ make ;;
-    test)     echo cmake g++ make libgtest-dev tmux pkgconf locales ;;
-    sanitize) echo cmake make clang libclang-rt-14-dev libgtest-dev tmux pkgconf locales ;;
+    test)     echo cmake g++ make libgtest-dev $suite ;;
+    sanitize) echo cmake make clang libclang-rt-14-dev libgtest-dev $suite ;;
     fuzz)     echo cmake make clang libclang-rt-14-dev ;;
     tidy)     echo cmake g++ make clang-tidy ;;
     bench)    echo cmake g++ clang make libfmt-dev ;;
     deb)      echo cmake g++ make dpkg-dev file ;;
     deb-check) echo lintian ;;
-    libcxx)   echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
-    double-only) echo cmake make clang libc++-14-dev libc++abi-14-dev googletest tmux pkgconf locales ;;
+    libcxx | double-only) echo $libcxx ;;
     windows)  echo cmake make g++-mingw-w64-x86-64-posix wine wine64 googletest groff-base tmux pkgconf ;;
     wasm)     echo cmake make emscripten nodejs googletest pkgconf ;;
     web)      echo cmake make emscripten nodejs ;;
     test-web) echo cmake make emscripten nodejs chromium ;;
-    aarch64)  echo cmake make g++-aarch64-linux-gnu qemu-user googletest tmux pkgconf locales ;;
-    armhf)    echo cmake make g++-arm-linux-gnueabihf qemu-user googletest tmux pkgconf locales ;;
-    i386)     echo cmake make g++ lib32stdc++-12-dev libc6-dev-i386 lib32gcc-12-dev googletest tmux \
-                pkgconf locales ;;
-    *) echo "deps.sh: unknown target '$1' (run test sanitize fuzz tidy bench libcxx double-only deb deb-check windows wasm web test-web aarch64 armhf i386)" >&2; exit 2 ;;
+    aarch64)  echo cmake make g++-aarch64-linux-gnu qemu-user googletest $suite ;;
+    armhf)    echo cmake make g++-arm-linux-gnueabihf qemu-user googletest $suite ;;
+    i386)     echo cmake make g++ lib32stdc++-12-dev libc6-dev-i386 lib32gcc-12-dev googletest $suite ;;
+    *) echo "deps.sh: unknown target '$1' (see packages_for in $0)" >&2; exit 2 ;;
   esac
 }
 
@@ -67,10 +68,11 @@ missing=()
 wants_locale=false
 wants_npm=false
 for target in "$@"; do
-  for package in $(packages_for "$target"); do
+  packages=$(packages_for "$target")  # an unknown target ends the script here
+  for package in $packages; do
     installed "$package" || [[ " ${missing[*]-} " == *" $package "* ]] || missing+=("$package")
+    case $package in locales) wants_locale=true ;; esac
   done
-  case "$target" in test | sanitize | libcxx | double-only | aarch64 | armhf | i386) wants_locale=true ;; esac
   case "$target" in web | test-web) wants_npm=true ;; esac
 done
 needs_locale=false
@@ -80,16 +82,11 @@ if [ ${#missing[@]} -eq 0 ] && ! $needs_locale; then
   exit 0
 fi
 
-# A package build (dpkg-buildpackage, debhelper) installs nothing: its build dependencies
-# are the packager's to declare. It is told what is missing, as anyone else is.
-in_package_build=false
-if [ -n "${DEB_RULES_REQUIRES_ROOT-}${DH_INTERNAL_OPTIONS-}${DH_INTERNAL_BUILDFLAGS-}" ]; then
-  in_package_build=true
-fi
-
-# Root, or a sudo that asks no password, can install; anyone else is told how.
+# Root, or a sudo that asks no password, can install; anyone else is told how. A package
+# build (dpkg-buildpackage, debhelper) installs nothing: its build dependencies are the
+# packager's to declare. It is told what is missing, as anyone else is.
 can_install=true
-if $in_package_build; then
+if [ -n "${DEB_RULES_REQUIRES_ROOT-}${DH_INTERNAL_OPTIONS-}${DH_INTERNAL_BUILDFLAGS-}" ]; then
   can_install=false
 elif [ "$(id -u)" -eq 0 ]; then
   as_root=()
