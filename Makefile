@@ -98,31 +98,33 @@ test-sanitize:
 	set -e; for t in $(TSAN_TESTS); do \
 	  TSAN_OPTIONS=halt_on_error=1 $(BUILD_DIR)-tsan/tests/$$t --gtest_brief=1; done
 
-# The whole suite with clang++ and libc++, the standard library of macOS and FreeBSD.
-# GoogleTest is built from Debian's sources with the same library.
-test-libcxx:
-	@$(DEPS) libcxx
-	@$(call suite,$(BUILD_DIR)-libcxx,$(RELEASE) -DCMAKE_CXX_COMPILER=clang++ \
-	  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DVALUEIO_WERROR=ON $(GTEST_SOURCES))
-
-# The whole suite where long double is double, as on Apple's ARM (and with MSVC, and on
-# armhf): clang++ -mlong-double-64 on x86-64, with libc++ as on Apple's systems. Not with
+# The whole suite with clang++ and libc++, the standard library of macOS and FreeBSD, and
+# GoogleTest built from Debian's sources with the same flags: test-libcxx; and where long
+# double is double, as on Apple's ARM (and with MSVC, and on armhf): test-double-only,
+# clang++ -mlong-double-64 on x86-64, with libc++ as on Apple's systems. Not with
 # libstdc++, whose random distributions call glibc's logl, which takes the x87's format.
-# GoogleTest is built from Debian's sources with the same flags.
-test-double-only:
-	@$(DEPS) double-only
-	@$(call suite,$(BUILD_DIR)-double-only,$(RELEASE) -DCMAKE_CXX_COMPILER=clang++ \
-	  "-DCMAKE_CXX_FLAGS=-mlong-double-64 -stdlib=libc++" -DVALUEIO_WERROR=ON $(GTEST_SOURCES))
+libcxx_flags := -stdlib=libc++
+double-only_flags := -mlong-double-64 -stdlib=libc++
+test-libcxx test-double-only: test-%:
+	@$(DEPS) $*
+	@$(call suite,$(BUILD_DIR)-$*,$(RELEASE) -DCMAKE_CXX_COMPILER=clang++ \
+	  "-DCMAKE_CXX_FLAGS=$($*_flags)" -DVALUEIO_WERROR=ON $(GTEST_SOURCES))
+
+# A cross build with a toolchain file ($(1)), GoogleTest built from Debian's sources with
+# the same compiler. cross_test: the whole suite so built with the toolchain $(2) into $(1)
+# and run by ctest under the toolchain's emulator; then the tests skipped on this target,
+# each with its reason.
+cross_options = --toolchain $(1) $(RELEASE) $(GTEST_SOURCES) $(CMAKE_ARGS)
+cross_test = $(call configure_and_build,$(1),$(call cross_options,$(2))) && \
+  { $(call ctest_in,$(1)); status=$$?; scripts/skipped.sh $(1); exit $$status; }
 
 # Windows, cross-built with mingw-w64: springrate.exe (static: it imports only system DLLs)
-# and the zip for users, springrate-<version>-win64.zip. GoogleTest is built from Debian's
-# sources with the same compiler.
+# and the zip for users, springrate-<version>-win64.zip.
 WINDOWS_DIR := $(BUILD_DIR)-windows
-WINDOWS_CONFIGURE = $(CMAKE) -S . -B $(WINDOWS_DIR) --toolchain cmake/mingw-w64-x86_64.cmake \
-  $(RELEASE) $(GTEST_SOURCES) $(CMAKE_ARGS) >/dev/null
+WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
 windows:
 	@$(DEPS) windows
-	@$(WINDOWS_CONFIGURE) && $(CMAKE) --build $(WINDOWS_DIR) -j $(JOBS) --target springrate manual_text >&2
+	@$(call configure_and_build,$(WINDOWS_DIR),$(call cross_options,$(WINDOWS_TOOLCHAIN)),springrate manual_text)
 	@cd $(WINDOWS_DIR) && cpack -G ZIP -C Release >&2
 
 # The whole suite built for Windows and run under Wine. One Wine server stays up for the
@@ -130,29 +132,30 @@ windows:
 # in a session of its own and waited for by its id. It is asked to end with wineserver -k,
 # which also ends the service processes Wine started in this prefix (ended by a signal,
 # the server would leave them behind). The first program started brings up those services,
-# which keep its standard output open: it is one that writes nothing.
+# which keep its standard output open: it is one that writes nothing. (The build needs the
+# server too: it lists the tests of each suite by running it.)
 export WINEPREFIX ?= $(abspath $(WINDOWS_DIR))/wineprefix
 export WINEDEBUG ?= -all
 export WINEDLLOVERRIDES ?= winedbg.exe=d
 test-windows:
 	@$(DEPS) windows
 	@mkdir -p "$$WINEPREFIX"
-	@$(WINDOWS_CONFIGURE)
 	@setsid wineserver -f -p60 & server=$$!; \
 	  trap 'wineserver -k 2>/dev/null; wait $$server 2>/dev/null' EXIT; \
 	  scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1; \
-	  $(CMAKE) --build $(WINDOWS_DIR) -j $(JOBS) >&2 && $(call ctest_in,$(WINDOWS_DIR))
+	  $(call cross_test,$(WINDOWS_DIR),$(WINDOWS_TOOLCHAIN))
 
-# The whole suite cross-built with a toolchain file ($(2)) into $(1), GoogleTest built from
-# Debian's sources with the same compiler, and run by ctest under the toolchain's emulator;
-# then the tests skipped on this target, each with its reason.
-cross_test = $(call configure_and_build,$(1),--toolchain $(2) $(RELEASE) $(GTEST_SOURCES) \
-  $(CMAKE_ARGS)) && { $(call ctest_in,$(1)); status=$$?; scripts/skipped.sh $(1); exit $$status; }
-
-# WebAssembly with Debian's emscripten, run under node: $(BUILD_DIR)-wasm/springrate.js.
-test-wasm:
-	@$(DEPS) wasm
-	@$(call cross_test,$(BUILD_DIR)-wasm,cmake/emscripten-node.cmake)
+# The other cross targets, each run by its emulator: WebAssembly with Debian's emscripten
+# under node ($(BUILD_DIR)-wasm/springrate.js); 64-bit and 32-bit ARM Linux with Debian's
+# cross compilers under qemu's user mode; 32-bit x86 Linux, its floating arithmetic on
+# SSE, on this machine.
+wasm_toolchain := cmake/emscripten-node.cmake
+aarch64_toolchain := cmake/aarch64-linux-gnu.cmake
+armhf_toolchain := cmake/arm-linux-gnueabihf.cmake
+i386_toolchain := cmake/i686-linux-gnu.cmake
+test-wasm test-aarch64 test-armhf test-i386: test-%:
+	@$(DEPS) $*
+	@$(call cross_test,$(BUILD_DIR)-$*,$($*_toolchain))
 
 # The web page: $(BUILD_DIR)-web/site/, a static site to serve or to open from disk, and the same
 # site packed as $(BUILD_DIR)-web/springrate-<version>-web.zip. The terminal, xterm.js, comes
@@ -167,20 +170,6 @@ web:
 test-web: web
 	@$(DEPS) test-web
 	node tests/web_page_test.mjs $(BUILD_DIR)-web
-
-# 64-bit and 32-bit ARM Linux with Debian's cross compilers, run under qemu's user mode.
-test-aarch64:
-	@$(DEPS) aarch64
-	@$(call cross_test,$(BUILD_DIR)-aarch64,cmake/aarch64-linux-gnu.cmake)
-
-test-armhf:
-	@$(DEPS) armhf
-	@$(call cross_test,$(BUILD_DIR)-armhf,cmake/arm-linux-gnueabihf.cmake)
-
-# 32-bit x86 Linux, its floating arithmetic on SSE, run on this machine.
-test-i386:
-	@$(DEPS) i386
-	@$(call cross_test,$(BUILD_DIR)-i386,cmake/i686-linux-gnu.cmake)
 
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS into a
 # scratch corpus in the build folder; the committed corpus is only read.
