@@ -223,8 +223,6 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     char format[kEngineeringFormatRoom + 1];
     TextBuilder builder(format, kFormatRoom + 1);
     bool floating = type.storage == Storage::Floating;
-    // Floating values are worked on rounding to nearest, whatever the caller's mode.
-    platform::ArithmeticScope scope(floating);
     bool single = floating && type.width == 4;
     const char* letter = floating ? spec + check.scan.letter : nullptr;
     platform::FormatArg arg = argument_for(type, value);
@@ -324,6 +322,9 @@ namespace {
 
 [[gnu::noinline]] void print_rendered(const char* label, const void* value, const char* spec,
                                       const SpecCheck& check) {
+    // Floating values are worked on rounding to nearest, whatever the caller's mode.
+    platform::ArithmeticScope scope(check.usable && check.code >= 0 &&
+                                    kTypeCodes[check.code].storage == Storage::Floating);
     platform::ConsoleBuffer out;
     render(out, label, value, spec, check);
 }

@@ -15,7 +15,9 @@ inline constexpr char kClassifyError[] = "cf ERROR\n";
 
 // Writes what vpr prints for the value and spec into out, refusals included ("cf ERROR",
 // "vpr ERROR"), with the spec's check already made (check_spec). Returns false when the
-// spec or value was refused.
+// spec or value was refused. A floating value is worked on in the caller's floating-point
+// environment, which must round to nearest (an ArithmeticScope, taken once per call of
+// the module rather than once per step).
 bool render(platform::TextSink& out, const char* label, const void* value, const char* spec,
             const SpecCheck& check);
 
