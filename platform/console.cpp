@@ -70,7 +70,13 @@ void set_resume_hooks(const ResumeHooks* hooks) { resume_hooks = hooks; }
 void set_read_failure_hook(ReadFailureHook hook) { read_failure_hook = hook; }
 
 LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
-    std::fflush(stdout);
+    {
+        // The prompt and whatever output is pending go out under one hold of the lock, so
+        // that its writing and its flush do not each take it.
+        OutputLock lock;
+        if (prompt_) prompt_->write(prompt_->context);
+        std::fflush(stdout);
+    }
     lock_stream(stdin);
     previous_mode_ = read_bytes_unchanged(stdin);
     if (resume_hooks) {

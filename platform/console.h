@@ -51,7 +51,7 @@ private:
     bool locked_ = false;
 };
 
-// Writes the prompt of a pending read again.
+// Writes the prompt of a read: as the read begins, and again when it is to be shown anew.
 struct PromptWriter {
     void (*write)(const void* context);
     const void* context;
@@ -75,10 +75,10 @@ using ReadFailureHook = void (*)(int error);
 void set_read_failure_hook(ReadFailureHook hook);
 
 // Standard input, held under its lock from construction to destruction, read one
-// character at a time for the line assembly. Constructing it writes standard output out
-// first, so that a prompt is visible before the answer is read. A read interrupted by a
-// signal is resumed, with nothing lost; when the resume hook asks for it, prompt (if given)
-// writes the pending prompt again first. A non-blocking standard input that has no data
+// character at a time for the line assembly. Constructing it writes the prompt (if given)
+// and then standard output out, so that the prompt is visible before the answer is read.
+// A read interrupted by a signal is resumed, with nothing lost; when the resume hook asks
+// for it, the prompt is written again first. A non-blocking standard input that has no data
 // yet is waited for, as a blocking one would be.
 class LineInput {
 public:

@@ -145,12 +145,11 @@ void read_value(const char* prompt, void* dest, const char* spec, double def, co
     detail::Value fallback = detail::converted_default(type, def);
     detail::Question question{
         prompt, spec, unit, text ? static_cast<const char*>(dest) : nullptr, &fallback, &check};
-    detail::show(&question);
 
-    // One line; a line that yields no value leaves the default.
+    // The prompt, then one line; a line that yields no value leaves the default.
     char answer[kTextRoom];
-    platform::PromptWriter again{detail::show, &question};
-    bool read = detail::read_line(answer, sizeof answer, &again);
+    platform::PromptWriter writer{detail::show, &question};
+    bool read = detail::read_line(answer, sizeof answer, &writer);
     if (text) {
         if (read && answer[0] != '\0') std::memcpy(dest, answer, std::strlen(answer) + 1);
         return;

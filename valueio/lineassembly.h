@@ -16,7 +16,8 @@ namespace valueio::detail {
 // stays part of the line). Of a longer line the first size - 1 characters are kept and the
 // rest is read and dropped, so that one call always consumes one whole line; a line of
 // size - 1 characters and a CR LF is not longer. A last line without a newline is taken as
-// it stands. A read interrupted by a signal is resumed, with nothing lost (see LineInput).
+// it stands. The prompt, if given, is written first. A read interrupted by a signal is
+// resumed, with nothing lost (see LineInput).
 // Returns false when no line could be read: end of input before any character, or a read
 // error; line is then empty.
 bool read_line(char* line, std::size_t size, const platform::PromptWriter* prompt = nullptr);
