@@ -133,6 +133,14 @@ int LineInput::next() {
     }
 }
 
+std::size_t LineInput::read(char* out, std::size_t room, bool& newline) {
+    std::size_t stored = 0;
+    for (;;) {
+        stored += read_to_newline(stdin, out + stored, room - stored, newline);
+        if (newline || stored == room || !std::ferror(stdin) || !resumed(errno)) return stored;
+    }
+}
+
 // In blocks. A block is filled with a byte other than a newline beforehand: fgets stops at
 // the first newline, so a newline found in the block is the end of the line, NUL bytes or
 // not.

@@ -89,6 +89,10 @@ public:
     LineInput& operator=(const LineInput&) = delete;
     // The next character, as an unsigned char; kEnd at the end of input or on an error.
     int next();
+    // Reads characters into out until a newline has been read (not stored; newline is then
+    // true), room characters are stored, or the end of input or an error; returns how
+    // many were stored. The same characters as next() would give, read in one loop.
+    std::size_t read(char* out, std::size_t room, bool& newline);
     // Reads and drops the rest of the line, its newline included.
     void skip_rest_of_line();
     // Whether a read failed (not the end of input); the stream's error is then cleared.

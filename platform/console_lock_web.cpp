@@ -22,6 +22,10 @@ namespace valueio::platform {
 void lock_stream(std::FILE* stream) { flockfile(stream); }
 void unlock_stream(std::FILE* stream) { funlockfile(stream); }
 int getc_locked(std::FILE* stream) { return getc_unlocked(stream); }
+
+std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool& newline) {
+    return read_to_newline_with(getc_locked, stream, out, room, newline);
+}
 int read_bytes_unchanged(std::FILE*) { return 0; }
 void restore_reading(std::FILE*, int) {}
 

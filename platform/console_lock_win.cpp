@@ -11,6 +11,10 @@ namespace valueio::platform {
 void lock_stream(std::FILE* stream) { _lock_file(stream); }
 void unlock_stream(std::FILE* stream) { _unlock_file(stream); }
 int getc_locked(std::FILE* stream) { return _getc_nolock(stream); }
+
+std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool& newline) {
+    return read_to_newline_with(getc_locked, stream, out, room, newline);
+}
 int read_bytes_unchanged(std::FILE* stream) { return _setmode(_fileno(stream), _O_BINARY); }
 
 void restore_reading(std::FILE* stream, int previous) {

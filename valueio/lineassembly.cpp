@@ -6,21 +6,21 @@ namespace valueio::detail {
 bool read_line(char* line, std::size_t size, const platform::PromptWriter* prompt) {
     using platform::LineInput;
     LineInput input(prompt);
-    std::size_t kept = 0;
-    int c = input.next();
-    bool any = c != LineInput::kEnd;
-    // Each character is kept once the one after it is known: a CR followed by the newline
-    // is the line end, wherever the room stands.
-    while (c != LineInput::kEnd && c != '\n') {
-        int following = input.next();
-        if (c == '\r' && following == '\n') break;
-        if (kept + 1 == size) {
-            // No room for c: the line is longer, and its rest is dropped.
+    bool newline = false;
+    std::size_t kept = input.read(line, size - 1, newline);
+    bool any = kept > 0 || newline;
+    if (newline) {
+        // A CR right before the newline is part of the line end.
+        if (kept > 0 && line[kept - 1] == '\r') --kept;
+    } else if (kept + 1 == size) {
+        // The room is full. The line ends here when a newline or the end of input follows,
+        // or a CR and then either; otherwise it is longer, and its rest is dropped.
+        int c = input.next();
+        any = any || c != LineInput::kEnd;
+        if (c != LineInput::kEnd && c != '\n') {
+            int following = input.next();
             if (following != LineInput::kEnd && following != '\n') input.skip_rest_of_line();
-            break;
         }
-        line[kept++] = static_cast<char>(c);
-        c = following;
     }
     line[kept] = '\0';
     if (input.failed()) {
