@@ -15,7 +15,11 @@ ReadFailureHook read_failure_hook = nullptr;
 
 }  // namespace
 
-void write_bytes(const char* bytes, std::size_t length) { std::fwrite(bytes, 1, length, stdout); }
+void write_bytes(const char* bytes, std::size_t length) {
+    bool taken = lock_stream(stdout);
+    write_locked(stdout, bytes, length);
+    unlock_stream(stdout, taken);
+}
 
 void write_text(const char* text) { std::fputs(text, stdout); }
 
@@ -34,20 +38,20 @@ void write_error_line(std::initializer_list<const char*> texts) {
 
 void write_error_line(const char* text) { write_error_line({text}); }
 
-OutputLock::OutputLock() { lock_stream(stdout); }
-OutputLock::~OutputLock() { unlock_stream(stdout); }
+OutputLock::OutputLock() : taken_(lock_stream(stdout)) {}
+OutputLock::~OutputLock() { unlock_stream(stdout, taken_); }
 
 ConsoleBuffer::~ConsoleBuffer() {
     flush();
-    if (locked_) unlock_stream(stdout);
+    if (locked_) unlock_stream(stdout, taken_);
 }
 
 void ConsoleBuffer::put(const char* text, std::size_t length) {
     if (length > sizeof bytes_ - used_) {
-        if (!locked_) lock_stream(stdout);
+        if (!locked_) taken_ = lock_stream(stdout);
         locked_ = true;
         flush();
-        if (length > sizeof bytes_) return write_bytes(text, length);
+        if (length > sizeof bytes_) return write_locked(stdout, text, length);
     }
     std::memcpy(bytes_ + used_, text, length);
     used_ += length;
@@ -61,7 +65,8 @@ void ConsoleBuffer::put_last(const char* text, std::size_t length) {
 void ConsoleBuffer::put(const char* text) { put(text, std::strlen(text)); }
 
 void ConsoleBuffer::flush() {
-    if (used_) write_bytes(bytes_, used_);
+    if (used_ && locked_) write_locked(stdout, bytes_, used_);
+    else if (used_) write_bytes(bytes_, used_);
     used_ = 0;
 }
 
@@ -77,7 +82,7 @@ LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
         if (prompt_) prompt_->write(prompt_->context);
         std::fflush(stdout);
     }
-    lock_stream(stdin);
+    taken_ = lock_stream(stdin);
     previous_mode_ = read_bytes_unchanged(stdin);
     if (resume_hooks) {
         resume_hooks->waiting(true);
@@ -90,7 +95,7 @@ LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
 LineInput::~LineInput() {
     if (resume_hooks) resume_hooks->waiting(false);
     restore_reading(stdin, previous_mode_);
-    unlock_stream(stdin);
+    unlock_stream(stdin, taken_);
 }
 
 // As often as the resume hook asks for it: a stop and continue while the prompt is

@@ -28,6 +28,9 @@ public:
     ~OutputLock();
     OutputLock(const OutputLock&) = delete;
     OutputLock& operator=(const OutputLock&) = delete;
+
+private:
+    bool taken_;
 };
 
 // Collects text and writes it to standard output in one piece when it is destroyed. Only
@@ -48,7 +51,8 @@ private:
     void flush();
     char bytes_[1024];
     std::size_t used_ = 0;
-    bool locked_ = false;
+    bool locked_ = false;  // the lock is held (or needs no taking) from here to the end
+    bool taken_ = false;   // as lock_stream told
 };
 
 // Writes the prompt of a read: as the read begins, and again when it is to be shown anew.
@@ -105,6 +109,7 @@ private:
     const PromptWriter* prompt_;
     int error_ = 0;          // of the read that failed
     int previous_mode_ = 0;  // of standard input, given back when the read ends
+    bool taken_ = false;     // standard input's lock, as lock_stream told
 };
 
 }  // namespace valueio::platform

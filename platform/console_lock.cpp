@@ -5,6 +5,15 @@
 #include <poll.h>
 #include <stdio.h>
 
+// glibc says whether the process is still single-threaded; elsewhere the lock is always
+// taken.
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define VALUEIO_SINGLE_THREADED() (__libc_single_threaded != 0)
+#else
+#define VALUEIO_SINGLE_THREADED() false
+#endif
+
 #include <cerrno>
 
 // ThreadSanitizer does not see flockfile as a lock (clang 14's does not intercept it), and
@@ -39,19 +48,27 @@ void released([[maybe_unused]] std::FILE* stream) {
 
 }  // namespace
 
-void lock_stream(std::FILE* stream) {
+bool lock_stream(std::FILE* stream) {
+    if (VALUEIO_SINGLE_THREADED()) return false;
     flockfile(stream);
     acquired(stream);
+    return true;
 }
 
-void unlock_stream(std::FILE* stream) {
+void unlock_stream(std::FILE* stream, bool taken) {
+    if (!taken) return;
     released(stream);
     funlockfile(stream);
 }
+
 int getc_locked(std::FILE* stream) { return getc_unlocked(stream); }
 
 std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool& newline) {
     return read_to_newline_with(getc_locked, stream, out, room, newline);
+}
+
+void write_locked(std::FILE* stream, const char* bytes, std::size_t length) {
+    fwrite_unlocked(bytes, 1, length, stream);
 }
 int read_bytes_unchanged(std::FILE*) { return 0; }
 void restore_reading(std::FILE*, int) {}

@@ -10,11 +10,16 @@
 
 namespace valueio::platform {
 
-void lock_stream(std::FILE* stream);
-void unlock_stream(std::FILE* stream);
-// The next character of the stream, or EOF, without taking the lock again: the caller
-// holds it.
+// Takes the stream's lock, unless the C library tells that the process has never had a
+// second thread: nothing else can then reach the stream, and the lock, which costs about
+// as much as a short write itself, is left alone. Returns whether it was taken, for
+// unlock_stream.
+bool lock_stream(std::FILE* stream);
+void unlock_stream(std::FILE* stream, bool taken);
+// The next character of the stream, or EOF, and writing bytes to it, without taking the
+// lock again: the caller holds it (or lock_stream found no need).
 int getc_locked(std::FILE* stream);
+void write_locked(std::FILE* stream, const char* bytes, std::size_t length);
 // Reads characters of the stream, whose lock the caller holds, into out until a newline
 // has been read (not stored; newline is then true), room characters are stored, or a read
 // gives EOF (the end of input or an error: the stream's flags tell, and errno is the

@@ -19,12 +19,20 @@ EM_ASYNC_JS(void, wait_for_page_input, (), { await Module.springrateInput.next()
 
 namespace valueio::platform {
 
-void lock_stream(std::FILE* stream) { flockfile(stream); }
-void unlock_stream(std::FILE* stream) { funlockfile(stream); }
+bool lock_stream(std::FILE* stream) {
+    flockfile(stream);
+    return true;
+}
+
+void unlock_stream(std::FILE* stream, bool) { funlockfile(stream); }
 int getc_locked(std::FILE* stream) { return getc_unlocked(stream); }
 
 std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool& newline) {
     return read_to_newline_with(getc_locked, stream, out, room, newline);
+}
+
+void write_locked(std::FILE* stream, const char* bytes, std::size_t length) {
+    fwrite_unlocked(bytes, 1, length, stream);
 }
 int read_bytes_unchanged(std::FILE*) { return 0; }
 void restore_reading(std::FILE*, int) {}
