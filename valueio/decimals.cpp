@@ -6,6 +6,8 @@
 #include "valueio/decimals.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "platform/fpenv.h"
 #include "platform/textformat.h"
@@ -22,12 +24,13 @@ using detail::kExactPowerMax;
 using detail::kPowersOfTen;
 
 constexpr double kReproductionThreshold = 1e-9;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // 10^-307 is the least power of ten in the normal range (from 2^-1022, about 2.2e-308).
 constexpr int kNormalPowerMax = 307;
 // Adding and then taking away 2^52 rounds a non-negative double below it to an integer.
 constexpr double kTwoTo52 = 0x1p52;
 // ndp's candidates: the largest double in fixed notation with nine decimals.
-constexpr std::size_t kCandidateRoom = 1 + detail::kLargestIntegerDigits + 1 + 9;
+constexpr std::size_t kCandidateRoom = 1 + detail::kLargestIntegerDigits + 1 + detail::kLastCount;
 
 // Whether a reading back passes: a float is compared at its own precision, the text read
 // back narrowed first; "not at or above the threshold" rather than "below", so that a NaN
@@ -68,30 +71,44 @@ Outcome foretold(double real, double magnitude, bool single, int scale) {
                                                                      : Outcome::kUnknown;
 }
 
+// The bits of a non-negative double, which order as its values do. The search's start
+// compares them rather than the values: it runs outside any floating-point scope, and a
+// comparison with a subnormal operand raises the denormal flag.
+std::uint64_t bits_of(double magnitude) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    return bits;
+}
+
 // Where the search of a double rendered with f, of magnitude below 5e5, starts: no smaller
-// count can pass. In units of 1e-9 the value is n (to the nearest integer, and within
-// 2^-52 of it relatively); count k can pass only if the value lies within 1e-9 (plus the
-// roundings, below 0.4e-9 at this magnitude) of the grid 10^-k, so only if a multiple of
-// 10^(9-k) lies within 2 units of n. Five consecutive integers hold one multiple of 10 at
-// most, and the multiples of 10^(9-k) among them are the ones with 9-k trailing zeros.
+// count can pass. In units of 1e-9 the value is n, its nearest integer, exactly (integer
+// arithmetic: no rounding mode and no flag); count k can pass only if the value lies
+// within 1e-9 (plus the reading back, below 3e-11 at this magnitude) of the grid 10^-k,
+// so only if a multiple of 10^(9-k) lies within 2 units of n. Five consecutive integers
+// hold one multiple of 10 at most, and the multiples of 10^(9-k) among them are the ones
+// with 9-k trailing zeros.
 struct FixedStart {
     int count;
     // When n is that multiple itself and the count is below nine, the value lies within
-    // 0.56e-9 of the count's number, which is then its digits exactly, and reads back
-    // within 0.6e-9: the count passes, with these digits.
+    // 0.5e-9 of the count's number, which is then its digits exactly, and reads back
+    // within 0.53e-9: the count passes, with these digits. Nine decimals, where no smaller
+    // count can pass, always do: their digits are n, within 0.5e-9 of the value.
     bool settled;
     std::uint64_t digits;
 };
 
 FixedStart fixed_start(double magnitude) {
-    double units = magnitude * 1e9;
-    auto n = static_cast<std::uint64_t>((units + kTwoTo52) - kTwoTo52);
+    std::uint64_t n = 0;
+    detail::rounded_digits(magnitude, 9, n);  // below 5e14: always had
     std::uint64_t last_digit = n % 10;
-    if (last_digit > 2 && last_digit < 8) return {9, false, 0};
+    if (last_digit > 2 && last_digit < 8) return {9, true, n};
     std::uint64_t multiple = last_digit <= 2 ? n - last_digit : n + (10 - last_digit);
     // Within 2.5e-9 of zero the value rounds to zero below nine decimals, which passes
-    // only for a value below the threshold, and then at once.
-    if (multiple == 0) return {magnitude < kReproductionThreshold ? 0 : 9, false, 0};
+    // only for a value below the threshold, and then at once, as zero.
+    if (multiple == 0) {
+        if (bits_of(magnitude) < bits_of(kReproductionThreshold)) return {0, true, 0};
+        return {9, true, n};
+    }
     // Its trailing zeros, stripped: the digits at nine decimals less that many.
     int zeros = 1;
     multiple /= 10;
@@ -156,24 +173,47 @@ bool literal_trial(double real, bool single, char letter, int count) {
 
 namespace detail {
 
-int decimals(double real, bool single, char letter, Rounded* chosen) {
-    Rounded none;
-    if (chosen) *chosen = none;
-    double magnitude = std::fabs(real);
+DecimalsStart decimals_start(double real, bool single, char letter) {
+    DecimalsStart settled{true, 0, {}};
+    std::uint64_t magnitude_bits = bits_of(real) & ~(std::uint64_t{1} << 63);
     // An infinity or a NaN reads back as itself, and the difference is no number.
-    if (!std::isfinite(real)) return 0;
+    if (magnitude_bits >= bits_of(kInfinity)) return settled;
     bool fixed = letter == 'f' || letter == 'F';
     bool significant = letter == 'g' || letter == 'G';
-    if (magnitude == 0) {
-        if (chosen && fixed) chosen->known = true;
-        return 0;
+    if (magnitude_bits == 0) {
+        settled.rounded.known = fixed;
+        return settled;
     }
     // A value of 2^53 (2^24 for a float) or more is an integer: shown whole at any count.
-    if (fixed && magnitude >= (single ? 0x1p24 : 0x1p53)) return 0;
+    if (fixed && magnitude_bits >= bits_of(single ? 0x1p24 : 0x1p53)) return settled;
     // With e or g the first count shows one significant digit, a number at most 4/3 of the
     // value, read back within a rounding: below 0.5e-9 the difference, at most the larger
     // of the two, is below the threshold.
-    if (!fixed && magnitude < 0.5e-9) return 0;
+    if (!fixed && magnitude_bits < bits_of(0.5e-9)) return settled;
+    DecimalsStart left{false, 0, {}};
+    if (single || magnitude_bits >= bits_of(5e5) || !(fixed || significant)) return left;
+    double magnitude = std::fabs(real);
+    // A normal value from here on, whose comparisons raise no flag.
+    int exponent = fixed ? 0 : decimal_exponent(magnitude);
+    if (!fixed && exponent >= 0) return left;
+    FixedStart start = fixed_start(magnitude);
+    // Below 1, every count's grid for g is one of f's: s significant digits are
+    // s - 1 - exponent decimals, with the same number read back. Counts 0 and 1 both show
+    // one digit; a value whose first digit lies beyond nine decimals is left to the loop.
+    int count = fixed ? start.count : start.count + 1 + exponent;
+    if (count < 1 && !fixed) return left;
+    if (!fixed && count == 1) count = 0;
+    if (!start.settled) return {false, count, {}};
+    return {
+        true, count, Rounded{true, start.digits, -start.count}
+    };
+}
+
+int decimals_search(double real, bool single, char letter, int first, Rounded* chosen) {
+    if (chosen) *chosen = Rounded{};
+    double magnitude = std::fabs(real);
+    bool fixed = letter == 'f' || letter == 'F';
+    bool significant = letter == 'g' || letter == 'G';
     int exponent = fixed ? 0 : decimal_exponent(magnitude);
     // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
     auto grid_of = [&](int count) {
@@ -181,30 +221,7 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
                : significant ? exponent - (count > 1 ? count : 1) + 1
                              : exponent - count;
     };
-    int first = 0;
-    if (!single && magnitude < 5e5 && (fixed || (significant && exponent < 0))) {
-        FixedStart start = fixed_start(magnitude);
-        if (start.count == 9) {
-            // Nine decimals always pass here: the rendering lies within 0.5e-9 of the
-            // value, and reads back within half a step of the double grid (below 3e-11 at
-            // this magnitude) of the rendering.
-            start.settled = rounded_digits(magnitude, 9, start.digits);
-        }
-        // Below 1, every count's grid for g is one of f's: s significant digits are
-        // s - 1 - exponent decimals, with the same number read back. Counts 0 and 1 both
-        // show one digit; a value whose first digit lies beyond nine decimals is left to
-        // the loop.
-        int count = fixed ? start.count : start.count + 1 + exponent;
-        if (count >= 1 || fixed) {
-            if (!fixed && count == 1) count = 0;
-            if (start.settled) {
-                if (chosen) *chosen = Rounded{true, start.digits, -start.count};
-                return count;
-            }
-            first = count;
-        }
-    }
-    for (int count = first; count <= 9; ++count) {
+    for (int count = first; count <= kLastCount; ++count) {
         int grid = grid_of(count);
         if (!single && grid > kExactPowerMax) {
             Rounded rounded;
@@ -232,7 +249,14 @@ int decimals(double real, bool single, char letter, Rounded* chosen) {
         }
         if (literal_trial(real, single, letter, count)) return count;
     }
-    return 10;
+    return kLastCount + 1;
+}
+
+int decimals(double real, bool single, char letter, Rounded* chosen) {
+    DecimalsStart start = decimals_start(real, single, letter);
+    if (!start.settled) return decimals_search(real, single, letter, start.count, chosen);
+    if (chosen) *chosen = start.rounded;
+    return start.count;
 }
 
 }  // namespace detail
@@ -242,10 +266,19 @@ std::int16_t ndp(const void* value, const char* spec) {
     detail::SpecScan scan = detail::scan_spec(spec);
     std::int8_t code = detail::code_of_classes(scan.classes);
     if (code != T_FLOAT && code != T_DOUBLE) return 0;
-    platform::ArithmeticScope scope;
     char letter = spec[scan.letter];  // a floating spec always holds one
-    double real = detail::load_real(value, code == T_FLOAT);
-    return static_cast<std::int16_t>(detail::decimals(real, code == T_FLOAT, letter));
+    if (code == T_DOUBLE) {
+        // Settled without a floating-point scope where integer arithmetic can.
+        double real = detail::load<double>(value);
+        detail::DecimalsStart start = detail::decimals_start(real, false, letter);
+        if (start.settled) return static_cast<std::int16_t>(start.count);
+        platform::ArithmeticScope scope;
+        return static_cast<std::int16_t>(
+            detail::decimals_search(real, false, letter, start.count, nullptr));
+    }
+    platform::ArithmeticScope scope;  // widening a subnormal float raises a flag
+    double real = detail::load_real(value, true);
+    return static_cast<std::int16_t>(detail::decimals(real, true, letter));
 }
 
 }  // namespace valueio

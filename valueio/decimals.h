@@ -7,6 +7,9 @@
 
 namespace valueio::detail {
 
+// The counts that the search tries, from 0; it gives one more when none passes.
+constexpr int kLastCount = 9;
+
 // The rendering at the count the search settled on: value = digits times 10^exponent,
 // with the value's sign. known is false when the search had no exact digits for it.
 struct Rounded {
@@ -21,6 +24,19 @@ struct Rounded {
 // must round to nearest (an ArithmeticScope).
 // When chosen is given, it receives the rendering at the count returned.
 int decimals(double value, bool single, char letter, Rounded* chosen = nullptr);
+
+// The same search in two parts. decimals_start settles what integer arithmetic alone can
+// (infinities, NaNs, zeros, integers, and most doubles below 5e5 with f, or below 1 with
+// g); it raises no floating-point flag and reads no rounding mode, so it needs no scope.
+// Where it does not settle, decimals_search goes on from its count, in the environment
+// that decimals needs.
+struct DecimalsStart {
+    bool settled = false;
+    int count = 0;    // settled: the count found; else the first count left to try
+    Rounded rounded;  // settled: the rendering at that count, where it is known
+};
+DecimalsStart decimals_start(double value, bool single, char letter);
+int decimals_search(double value, bool single, char letter, int first, Rounded* chosen);
 
 }  // namespace valueio::detail
 

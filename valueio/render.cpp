@@ -320,6 +320,33 @@ namespace {
     platform::write_bytes(integer.start, integer.length);
 }
 
+// A double with a spec of "l", its letter f, F, g or G, then text without "%", "e" or
+// "E" ("lf", "lg\n"), whose decimals the search settles in integer arithmetic and whose
+// digits give the first rendering whole (fixed notation, as render finds it): that
+// rendering is all render would write, and it goes out at once, without the
+// floating-point scope, the working format and text, or render's steps. False, having
+// written nothing, for any other.
+[[gnu::noinline]] bool print_settled(const char* label, const void* value, const char* spec,
+                                     const SpecCheck& check) {
+    if (check.code != T_DOUBLE || check.scan.percent || check.scan.letter != 1) return false;
+    char letter = spec[1];
+    if (letter != 'f' && letter != 'F' && letter != 'g' && letter != 'G') return false;
+    const char* rest = spec + 2;
+    std::size_t rest_length = check.scan.length - 2;
+    if (std::memchr(rest, 'e', rest_length) || std::memchr(rest, 'E', rest_length)) return false;
+    double real = load<double>(value);
+    DecimalsStart start = decimals_start(real, false, letter);
+    if (!start.settled || !start.rounded.known) return false;
+    char text[kFixedRoom + kLastCount + kFormatRoom];
+    std::size_t length = first_rendering(text, real, letter, start.count, start.rounded);
+    if (length == 0) return false;
+    std::memcpy(text + length, rest, rest_length);
+    platform::ConsoleBuffer out;
+    put_label(out, label);
+    out.put_last(text, length + rest_length);
+    return true;
+}
+
 [[gnu::noinline]] void print_rendered(const char* label, const void* value, const char* spec,
                                       const SpecCheck& check) {
     // Floating values are worked on rounding to nearest, whatever the caller's mode.
@@ -337,6 +364,7 @@ void print(const char* label, const void* value, const char* spec, const SpecChe
     if (check.shape.bare && check.usable && check.code >= 0 && value && (!label || !*label) &&
         is_bare_integer(kTypeCodes[check.code], check))
         return print_integer(kTypeCodes[check.code], value, spec, check);
+    if (check.usable && value && print_settled(label ? label : "", value, spec, check)) return;
     print_rendered(label, value, spec, check);
 }
 
