@@ -684,6 +684,7 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
         {dbl(1e-9), "lf"},        {dbl(0.157), "le"},      {dbl(999.9999999999999), "le"},
         {dbl(5e-324), "le"},      {dbl(1.2345e308), "lf"}, {dbl(-0.00042), "lE"},
         {dbl(kInf), "le"},        {dbl(std::nan("")), "lg"}, {dbl(1.34), "%8.3lf"},
+        {dbl(5e-324), "lf"},      {dbl(-0.001234), "lg"},  {dbl(0.0012341), "lg"},
     };
     // clang-format on
     for (const Case& c : cases) {
