@@ -333,7 +333,8 @@ namespace {
     if (letter != 'f' && letter != 'F' && letter != 'g' && letter != 'G') return false;
     const char* rest = spec + 2;
     std::size_t rest_length = check.scan.length - 2;
-    if (std::memchr(rest, 'e', rest_length) || std::memchr(rest, 'E', rest_length)) return false;
+    for (std::size_t i = 0; i < rest_length; ++i)
+        if (rest[i] == 'e' || rest[i] == 'E') return false;
     double real = load<double>(value);
     DecimalsStart start = decimals_start(real, false, letter);
     if (!start.settled || !start.rounded.known) return false;
@@ -341,9 +342,14 @@ namespace {
     std::size_t length = first_rendering(text, real, letter, start.count, start.rounded);
     if (length == 0) return false;
     std::memcpy(text + length, rest, rest_length);
-    platform::ConsoleBuffer out;
-    put_label(out, label);
-    out.put_last(text, length + rest_length);
+    length += rest_length;
+    if (!*label) {
+        platform::write_bytes(text, length);
+    } else {
+        platform::ConsoleBuffer out;
+        put_label(out, label);
+        out.put_last(text, length);
+    }
     return true;
 }
 
