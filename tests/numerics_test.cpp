@@ -3,16 +3,20 @@
 // powers of ten and the bounds of the common logarithm.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "bits.h"
 #include "log_bounds_derivation.h"
+#include "valueio/decimals.h"
 #include "valueio/exact.h"
 #include "valueio/numscan.h"
 #include "valueio/powers.h"
+#include "valueio/valueio.h"
 #include "valueio/wide.h"
 
 namespace {
@@ -197,6 +201,49 @@ TEST(CommonLogarithm, FloorsTheCorrectlyRoundedLogarithm) {
     // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(vd::common_log_floor(from_bits(c.bits)), c.expected) << std::hex << c.bits;
+}
+
+// A value rounded to one significant digit, D * 10^k, reads back as itself when it is the
+// double nearest to that number. Claimed for every such double of 1 or more (but the few
+// that the leading 64 bits of 5^k leave open), for no double next to one, and nowhere
+// below 1 or beyond the finite doubles. ndp, which settles count 0 with it before its
+// search, agrees with the search alone on all of them.
+TEST(FirstDigit, ReadsBackOnlyAsTheNearestDoubleToItsNumber) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    int numbers = 0, open = 0;
+    auto agrees = [](double v) {
+        for (const char* spec : {"le", "lG"})
+            EXPECT_EQ(valueio::ndp(&v, spec), vd::decimals_search(v, false, spec[1], 0, nullptr))
+                << spec << " " << std::hexfloat << v;
+    };
+    for (int k = 0; k <= vd::kPowerMax; ++k) {
+        for (int d = 1; d <= 9; ++d) {
+            char text[8];
+            int length = std::snprintf(text, sizeof text, "%de%d", d, k);
+            double nearest = 0;
+            ASSERT_TRUE(vd::read_back(text, text + length, nearest)) << text;
+            if (nearest == kInf) continue;
+            ++numbers;
+            bool claimed = vd::first_digit_reads_back(nearest);
+            open += claimed ? 0 : 1;
+            EXPECT_EQ(vd::first_digit_reads_back(-nearest), claimed) << text;
+            agrees(nearest);
+            double below = nearest, above = nearest;
+            for (int step = 1; step <= 3; ++step) {
+                below = std::nextafter(below, 0.0);
+                above = std::nextafter(above, kInf);
+                EXPECT_FALSE(vd::first_digit_reads_back(below)) << text << " less " << step;
+                EXPECT_FALSE(vd::first_digit_reads_back(above)) << text << " plus " << step;
+                agrees(below);
+                agrees(above);
+            }
+        }
+    }
+    EXPECT_EQ(numbers, 309 * 9 - 8);          // 2e308 to 9e308 lie beyond every double
+    EXPECT_LE(open, 10) << "of " << numbers;  // 5 today
+    for (double v : {0.0, 0.5, 0x1.fffffffffffffp-1, 5e-324, kInf, -kInf, std::nan(""),
+                     0x1.fffffffffffffp+1023})
+        EXPECT_FALSE(vd::first_digit_reads_back(v)) << std::hexfloat << v;
 }
 
 }  // namespace

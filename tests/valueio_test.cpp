@@ -106,6 +106,8 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {dbl(6.02214076e23), "lg", 9},
         {dbl(1e23),          "le", 0},   // 10^23 lies halfway between two doubles
         {dbl(2e300),         "le", 0},
+        {dbl(-3e200),        "lG", 0},
+        {dbl(0x1.f5aa543c31386p+665), "lg", 10},  // one below 3e200
         {dbl(1.7976931348623157e308), "le", 10},
         {flt(1e30f),         "e",  0},   // a float: a literal trial
         {dbl(1e-30),         "le", 0},
@@ -685,6 +687,7 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
         {dbl(5e-324), "le"},      {dbl(1.2345e308), "lf"}, {dbl(-0.00042), "lE"},
         {dbl(kInf), "le"},        {dbl(std::nan("")), "lg"}, {dbl(1.34), "%8.3lf"},
         {dbl(5e-324), "lf"},      {dbl(-0.001234), "lg"},  {dbl(0.0012341), "lg"},
+        {dbl(1e25), "le"},        {dbl(-3e200), "lG"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -702,6 +705,7 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
         // No flag raised by the module's work; a flag raised before stays raised.
         std::feclearexcept(FE_ALL_EXCEPT);
         printed("", c.value, c.spec);
+        ndp(c.value.address(), c.spec);
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << c.spec;
         // Whether raising overflow raises inexact too is the C library's choice (glibc does
         // on ARM): what it raised is what must stay raised.
@@ -709,6 +713,7 @@ TEST(FloatingPointEnvironment, IsTheCallersAndChangesNothing) {
         int raised = std::fetestexcept(FE_ALL_EXCEPT);
         ASSERT_NE(raised & kOverflow, 0);
         printed("", c.value, c.spec);
+        ndp(c.value.address(), c.spec);
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), raised) << c.spec;
         std::feclearexcept(FE_ALL_EXCEPT);
     }

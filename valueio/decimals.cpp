@@ -190,6 +190,9 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
     // value, read back within a rounding: below 0.5e-9 the difference, at most the larger
     // of the two, is below the threshold.
     if (!fixed && magnitude_bits < bits_of(0.5e-9)) return settled;
+    // From 1 up, a double that its first digit shows exactly (the difference is 0).
+    if (!fixed && !single && magnitude_bits >= bits_of(1.0) && first_digit_reads_back(real))
+        return settled;
     DecimalsStart left{false, 0, {}};
     if (single || magnitude_bits >= bits_of(5e5) || !(fixed || significant)) return left;
     double magnitude = std::fabs(real);

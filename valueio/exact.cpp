@@ -90,6 +90,39 @@ bool round_quotient(Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
     return true;
 }
 
+// Whether the double nearest to digits * 10^exponent is the value, for digits from 1 to
+// 2^32 - 1 and an exponent from 0 to kPowerMax, from the leading 64 bits H of 5^exponent.
+// With 5^exponent = (H + e) * 2^(64 + t) and 0 <= e < 1, the number is
+// (P + digits * e) * 2^(64 + t + exponent) for P = digits * H, of 64 to 96 bits. Rounded
+// to its leading 53 bits, its dropped part lies in [rest, rest + digits), rest that of P:
+// certain when all of that lies below one half of the last kept place, or all above it
+// (where a carry past the kept bits still rounds up). Otherwise, a tie included, false.
+bool is_nearest_double(std::uint64_t digits, int exponent, Binary value) {
+    Wide product = multiply(kPowersOfTen.five_high[exponent], digits);
+    int length = product.high != 0 ? 128 - leading_zeros(product.high) : 64;  // P >= H >= 2^63
+    int dropped = length - 53;  // 11 to 43, at least 10 more than the bits of digits
+    std::uint64_t top = product.high << (64 - dropped) | product.low >> dropped;
+    std::uint64_t rest = product.low & ((std::uint64_t{1} << dropped) - 1);
+    std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    if (rest > half) {
+        if (++top == std::uint64_t{1} << 53) {  // up into the next binade
+            top >>= 1;
+            ++dropped;
+        }
+    } else if (rest + digits > half) {
+        return false;
+    }
+    return top == value.significand &&
+           dropped + 64 + kPowersOfTen.five_exponent[exponent] + exponent == value.exponent;
+}
+
+// A positive double's bits, which order positive doubles as their values.
+std::uint64_t bits_of(double magnitude) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    return bits;
+}
+
 }  // namespace
 
 int decimal_exponent(double magnitude) {
@@ -201,6 +234,39 @@ bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value) {
                                              (kept & ((std::uint64_t{1} << 52) - 1));
     std::memcpy(&value, &bits, sizeof value);
     return true;
+}
+
+bool first_digit_reads_back(double value) {
+    constexpr std::uint64_t kOne = 0x3ff0000000000000, kInfinity = 0x7ff0000000000000;
+    std::uint64_t bits = bits_of(value) & ~(std::uint64_t{1} << 63);  // the magnitude's
+    if (bits < kOne || bits >= kInfinity) return false;
+    // The value's decimal exponent k, from the nearest doubles to the powers: the estimate
+    // from its binary exponent is k or one below, and at most 307.
+    int k = floor_log10_of_two_to(static_cast<int>(bits >> 52) - 1023);
+    if (bits >= bits_of(power_of_ten(k + 1))) ++k;
+    // The double nearest to 10^k reads back as itself (D = 1). Any other lies strictly
+    // between 10^k and 10^(k + 1): above the nearest double to 10^k, and below that to
+    // 10^(k + 1), as no double lies between a power and its nearest double. So D is from
+    // 2 to 9, and with k = 308 none is left: 2 * 10^308 lies beyond every double.
+    if (bits == bits_of(power_of_ten(k))) return true;
+    if (k == kPowerMax) return false;
+    // The quotient q of the value by 10^k, from the leading 32 bits of the value and of
+    // the double nearest to 10^-k (normal for k up to 307): their product is q less 2^-30
+    // of it at most (the two truncations) and within 2^-53 (the power's rounding), so
+    // within 2^-26 of q, which is below 10. To pass, q must lie within 10 * 2^-53 of D:
+    // a product farther than 2^-24 from every integer fails, and a nearer one gives D.
+    Binary magnitude = binary_of(value);
+    Binary inverse = binary_of(power_of_ten(-k));
+    std::uint64_t product = (magnitude.significand >> 21) * (inverse.significand >> 21);
+    int shift = -(magnitude.exponent + inverse.exponent + 42);  // q is product / 2^shift
+    if (shift < 25 || shift > 63) return false;
+    std::uint64_t unit = std::uint64_t{1} << shift;
+    std::uint64_t fraction = product & (unit - 1);
+    bool up = fraction >= unit / 2;
+    if ((up ? unit - fraction : fraction) > unit >> 24) return false;
+    std::uint64_t digit = (product >> shift) + (up ? 1 : 0);
+    if (digit < 2 || digit > 9) return false;
+    return is_nearest_double(digit, k, magnitude);
 }
 
 }  // namespace valueio::detail

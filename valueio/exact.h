@@ -33,6 +33,13 @@ bool nearest_double(std::uint64_t digits, int exponent, double& value);
 // cases, and for the exact ties that only 10^23 times a power of two can bring).
 bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value);
 
+// Whether a value of 1 or more (finite, either sign), rounded to one significant digit,
+// reads back as itself: whether it is the double nearest to D times 10^k for a D from 1
+// to 10. In integer arithmetic alone, with no floating operation: it raises no flag and
+// holds in any rounding mode. True only where that is certain; false where it is not the
+// case, and where the leading 64 bits of 5^k cannot decide it (about once in 2^10).
+bool first_digit_reads_back(double value);
+
 }  // namespace valueio::detail
 
 #endif
