@@ -71,16 +71,26 @@ enum class Kind { None, Decimal, Hexadecimal, Infinity, NotANumber };
 // What scanf's floating conversions take after the blanks. scanf reads one character at a
 // time and puts back only the last, so it commits to what it has begun: "inf" and "nan" in
 // either case, "infinity" once "infi" is read (so "infinit" is no number), and otherwise
-// the longest run of digits with one point and one exponent letter (e, or p after "0x"),
-// a sign right after that letter. A run with no character after the sign, or "0x" with
-// nothing after it, is no number. The run may end in what is not yet a number ("1e+",
-// "5."); its value is that of its longest beginning that is one.
+// the longest run of digits with one point, then, after at least one digit, an exponent
+// letter (e, or p after "0x"), a sign right after it and decimal digits. A run with no
+// character after the sign, or "0x" with nothing after it, is no number. The run may end
+// in what is not yet a number ("1e+", "5."); its value is that of its longest beginning
+// that is one.
 struct Floating {
     Kind kind;
     bool negative;
     const char* first;  // the digits: after the sign, and after "0x" when hexadecimal
     const char* last;
 };
+
+// Where the run of digits at p ends, hexadecimal or decimal.
+const char* digits_end(const char* p, bool hexadecimal) {
+    if (hexadecimal)
+        while (is_hex_digit(*p)) ++p;
+    else
+        while (is_digit(*p)) ++p;
+    return p;
+}
 
 Floating floating_text(const char* text) {
     Floating f{Kind::None, false, nullptr, nullptr};
@@ -96,30 +106,19 @@ Floating floating_text(const char* text) {
         return f;
     }
     const char* start = p;
-    bool hexadecimal = false, digit = false, exponent = false, point = false;
-    char exponent_letter = 'e';
-    if (*p == '0') {
-        ++p;
-        if (lower(*p) == 'x') {
-            hexadecimal = true;
-            exponent_letter = 'p';
-            ++p;
-        } else {
-            digit = true;
-        }
+    bool hexadecimal = *p == '0' && lower(p[1]) == 'x';
+    const char* mantissa = hexadecimal ? start + 2 : start;
+    p = digits_end(mantissa, hexadecimal);
+    bool digit = p != mantissa;
+    if (*p == '.') {
+        const char* fraction = p + 1;
+        p = digits_end(fraction, hexadecimal);
+        digit = digit || p != fraction;
     }
-    for (;; ++p) {
-        char c = *p;
-        if (is_digit(c) || (hexadecimal && !exponent && is_hex_digit(c))) {
-            digit = true;
-        } else if (exponent && lower(p[-1]) == exponent_letter && (c == '+' || c == '-')) {
-        } else if (digit && !exponent && lower(c) == exponent_letter) {
-            exponent = point = true;
-        } else if (!point && c == '.') {
-            point = true;
-        } else {
-            break;
-        }
+    if (digit && lower(*p) == (hexadecimal ? 'p' : 'e')) {
+        ++p;
+        if (*p == '+' || *p == '-') ++p;
+        p = digits_end(p, false);
     }
     if (p == start || (hexadecimal && p == start + 2)) return f;
     f.kind = hexadecimal ? Kind::Hexadecimal : Kind::Decimal;
