@@ -4,14 +4,14 @@
 #   scripts/install.sh install BUILD_DIR [PREFIX]
 #   scripts/install.sh uninstall BUILD_DIR [PREFIX]
 # CMAKE names the cmake to run (cmake by default). PREFIX defaults to the build's
-# CMAKE_INSTALL_PREFIX; a relative one is taken from the current folder. DESTDIR, when set, is honoured as CMake's install honours it: the place
-# is DESTDIR followed by the prefix. The manifest of a place, the list of the files that
-# installing there wrote, is BUILD_DIR/install-manifests/<digest of the place>.txt, beside
-# a .place file that names it; uninstalling removes those files, then the project's own
-# folders that this leaves empty, then the manifest. The manifest that a plain
-# `cmake --install` leaves in BUILD_DIR is taken for its place when every file it lists lies
-# there. A manifest that is not one absolute path per line (CR LF line ends, say) is
-# refused and kept.
+# CMAKE_INSTALL_PREFIX; a relative one is taken from the current folder. DESTDIR, when set,
+# is honoured as CMake's install honours it: the place is DESTDIR followed by the prefix.
+# The manifest of a place, the list of the files that installing there wrote, is
+# BUILD_DIR/install-manifests/<digest of the place>.txt, beside a .place file that names
+# it; uninstalling removes those files, then the project's own folders that this leaves
+# empty, then the manifest. The manifest that a plain `cmake --install` leaves in BUILD_DIR
+# is taken for its place when every file it lists lies there. A manifest that is not one
+# absolute path per line (CR LF line ends, say) is refused and kept.
 set -eu
 action=$1 build=$2 prefix=${3:-}
 if [ -z "$prefix" ]; then
@@ -31,13 +31,10 @@ case $action in
 install)
   "${CMAKE:-cmake}" --install "$build" --prefix "$prefix"
   mkdir -p "$folder"
-  # Installed again, the place keeps every file of both installs.
-  if [ -f "$manifest" ]; then
-    { cat "$manifest"; echo; cat "$build/install_manifest.txt"; echo; } | grep -v '^$' | sort -u \
-      > "$manifest.new"
-  else
-    { cat "$build/install_manifest.txt"; echo; } | grep -v '^$' > "$manifest.new"
-  fi
+  # Installed again, the place keeps every file of both installs. (CMake's manifest does
+  # not end its last line.)
+  { [ ! -f "$manifest" ] || cat "$manifest"; echo; cat "$build/install_manifest.txt"; echo; } |
+    grep -v '^$' | sort -u > "$manifest.new"
   mv "$manifest.new" "$manifest"
   rm -f "$build/install_manifest.txt"
   printf '%s\n' "$place" > "$folder/$digest.place"
