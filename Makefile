@@ -188,19 +188,19 @@ fuzz:
 # vpr, ndp and vin beside their peers, and the program beside a minimal C program: one
 # build for each compiler at -O2 and at -O3 (Release's own), measured in turns by the
 # g++ -O3 one, and a static build for the whole run of the static program.
-BENCH_BUILDS := g++-O2:g++:-O2 g++-O3:g++:-O3 clang++-O2:clang++:-O2 clang++-O3:clang++:-O3
+BENCH_DIR := $(BUILD_DIR)-bench
+BENCH_BUILDS := g++-O2 g++-O3 clang++-O2 clang++-O3
+BENCH_OPTIONS = $(RELEASE) -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS)
 bench:
 	@$(DEPS) bench
-	@for b in $(BENCH_BUILDS); do IFS=: read -r name cxx level <<< "$$b"; \
-	  $(call configure_and_build,$(BUILD_DIR)-bench/$$name,$(RELEASE) \
-	    -DCMAKE_CXX_COMPILER=$$cxx "-DCMAKE_CXX_FLAGS_RELEASE=$$level -DNDEBUG" \
-	    -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS),valueio_bench springrate minimal_program) \
+	@for b in $(BENCH_BUILDS); do \
+	  $(call configure_and_build,$(BENCH_DIR)/$$b,-DCMAKE_CXX_COMPILER=$${b%-*} \
+	    "-DCMAKE_CXX_FLAGS_RELEASE=-$${b##*-} -DNDEBUG" $(BENCH_OPTIONS),valueio_bench springrate minimal_program) \
 	  || exit 1; done
-	@$(call configure_and_build,$(BUILD_DIR)-bench/static,$(RELEASE) \
-	  -DVALUEIO_STATIC_PROGRAM=ON -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS),springrate minimal_program)
-	SPRINGRATE=$(BUILD_DIR)-bench/g++-O3/springrate MINIMAL_PROGRAM=$(BUILD_DIR)-bench/g++-O3/bench/minimal_program \
-	  SPRINGRATE_STATIC=$(BUILD_DIR)-bench/static/springrate MINIMAL_STATIC=$(BUILD_DIR)-bench/static/bench/minimal_program \
-	  $(BUILD_DIR)-bench/g++-O3/bench/valueio_bench $(foreach b,$(BENCH_BUILDS),$(word 1,$(subst :, ,$(b)))=$(BUILD_DIR)-bench/$(word 1,$(subst :, ,$(b)))/bench/valueio_bench) $(BENCH_ARGS)
+	@$(call configure_and_build,$(BENCH_DIR)/static,-DVALUEIO_STATIC_PROGRAM=ON $(BENCH_OPTIONS),springrate minimal_program)
+	SPRINGRATE=$(BENCH_DIR)/g++-O3/springrate MINIMAL_PROGRAM=$(BENCH_DIR)/g++-O3/bench/minimal_program \
+	  SPRINGRATE_STATIC=$(BENCH_DIR)/static/springrate MINIMAL_STATIC=$(BENCH_DIR)/static/bench/minimal_program \
+	  $(BENCH_DIR)/g++-O3/bench/valueio_bench $(foreach b,$(BENCH_BUILDS),$(b)=$(BENCH_DIR)/$(b)/bench/valueio_bench) $(BENCH_ARGS)
 
 # clang-tidy on the project's own sources, with the compile commands of the g++ build. The
 # count of diagnostics suppressed in system headers ("N warnings generated.") is dropped.
