@@ -8,10 +8,7 @@
 # prefix /usr: springrate_<version>-1_<arch>.deb and libvalueio-dev_<version>-1_<arch>.deb,
 # each with its copyright (Debian's machine-readable format), changelog.Debian.gz and the
 # upstream changelog, its manual pages gzipped and its binaries stripped.
-set(CPACK_PACKAGE_NAME springrate)
-set(CPACK_PACKAGE_VENDOR "the springrate developers")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The package's name and version are CPack's defaults, the project's.
 set(CPACK_COMPONENTS_ALL program development)
 set(CPACK_STRIP_FILES ON)
 # Who answers for the packages; a distribution or a fork sets its own.
@@ -23,7 +20,6 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SOURCE springrate)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME springrate)
@@ -59,7 +55,8 @@ This package holds the static library, the C++17 headers, a CMake package
 (find_package(valueio)) and a pkg-config file.")
 
 # The files that a Debian package carries beside its own, made here and put into each
-# package's folder by cmake/debian/package_files.cmake before CPack packs it.
+# package's folder by cmake/debian/package_files.cmake before CPack packs it, which also
+# sets the time stamp of every package's files.
 set(deb_doc_dir ${PROJECT_BINARY_DIR}/debian)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
 string(REGEX REPLACE "\n$" "" licence "${licence}")
@@ -82,7 +79,6 @@ set(given_epoch "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${CPACK_SPRINGRATE_EPOCH})
 string(TIMESTAMP SPRINGRATE_DEBIAN_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${given_epoch}")
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/debian/package_time.cmake)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${deb_doc_dir}/changelog.Debian @ONLY)
 
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/package_files.cmake)

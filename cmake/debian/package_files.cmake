@@ -1,10 +1,14 @@
 # SPDX-License-Identifier: MIT
-# Run by CPack for each generator after installing into its staging folders: for DEB it
-# adds what a Debian package carries beside the install's own files. In each package's
-# folder: usr/share/doc/<package>/ with copyright, changelog.Debian.gz and the upstream
-# changelog.gz; the manual pages gzipped; the archives stripped of their debugging
-# information (CPack strips only executables and shared libraries), and every binary of
-# the .comment and .note sections, as dh_strip does it.
+# Run by CPack for each generator after installing into its staging folders. The files'
+# time stamp is the release date (see cmake/packaging.cmake) unless SOURCE_DATE_EPOCH is
+# given. For DEB it adds what a Debian package carries beside the install's own files. In
+# each package's folder: usr/share/doc/<package>/ with copyright, changelog.Debian.gz and
+# the upstream changelog.gz; the manual pages gzipped; the archives stripped of their
+# debugging information (CPack strips only executables and shared libraries), and every
+# binary of the .comment and .note sections, as dh_strip does it.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} ${CPACK_SPRINGRATE_EPOCH})
+endif()
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
