@@ -135,8 +135,6 @@ windows:
 # which keep its standard output open: it is one that writes nothing. (The build needs the
 # server too: it lists the tests of each suite by running it.)
 export WINEPREFIX ?= $(abspath $(WINDOWS_DIR))/wineprefix
-export WINEDEBUG ?= -all
-export WINEDLLOVERRIDES ?= winedbg.exe=d
 test-windows:
 	@$(DEPS) windows
 	@mkdir -p "$$WINEPREFIX"
