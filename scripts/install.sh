@@ -31,9 +31,10 @@ case $action in
 install)
   "${CMAKE:-cmake}" --install "$build" --prefix "$prefix"
   mkdir -p "$folder"
-  # Installed again, the place keeps every file of both installs. (CMake's manifest does
-  # not end its last line.)
-  { [ ! -f "$manifest" ] || cat "$manifest"; echo; cat "$build/install_manifest.txt"; echo; } |
+  # Installed again, the place keeps every file of both installs. CMake's manifest names
+  # the files without DESTDIR (and does not end its last line).
+  { [ ! -f "$manifest" ] || cat "$manifest"
+    awk '{ print ENVIRON["DESTDIR"] $0 }' "$build/install_manifest.txt"; } |
     grep -v '^$' | sort -u > "$manifest.new"
   mv "$manifest.new" "$manifest"
   rm -f "$build/install_manifest.txt"

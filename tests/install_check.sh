@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # make install and make uninstall (scripts/install.sh) as a user meets them: two prefixes,
-# one with a blank in it, each uninstalled on its own; a manifest with CR LF line ends
-# refused and kept, with nothing removed.
+# one with a blank in it, each uninstalled on its own; one under DESTDIR; a manifest with
+# CR LF line ends refused and kept, with nothing removed.
 #   install_check.sh SCRIPT BUILD_DIR WORK_DIR [EXE]   (EXE: the suffix of a program's file)
 set -u
 script=$1 build=$2 work=$3 exe=${4-}
@@ -19,6 +19,12 @@ for prefix in "$spaced" "$plain"; do
   grep -qF "\"$prefix/share/doc/springrate/README.md\"" "$prefix/share/man/man1/springrate.1" ||
     fail "the manual page in $prefix names $(grep -F README.md "$prefix/share/man/man1/springrate.1")"
 done
+# With DESTDIR the files go to DESTDIR followed by the prefix, and come out of there again.
+stage="$work/stage"
+DESTDIR=$stage "$script" install "$build" /opt/springrate >/dev/null || fail "install to $stage"
+[ -x "$stage/opt/springrate/bin/springrate$exe" ] || fail "the install to $stage lacks its files"
+DESTDIR=$stage "$script" uninstall "$build" /opt/springrate >/dev/null || fail "uninstall from $stage"
+[ -z "$(find "$stage" -type f)" ] || fail "uninstalling left in $stage: $(find "$stage" -type f)"
 "$script" uninstall "$build" "$spaced" >/dev/null || fail "uninstall from $spaced"
 [ ! -e "$spaced/bin/springrate$exe" ] && [ ! -e "$spaced/include/valueio" ] ||
   fail "uninstalling left files or folders in $spaced"
