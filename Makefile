@@ -6,9 +6,11 @@
 SHELL := bash
 .SHELLFLAGS := -o pipefail -c
 # Every build folder is BUILD_DIR or BUILD_DIR-<target>; JOBS is the one count of parallel
-# jobs for every build and every test run.
+# jobs for every build and every test run, the builds that tests make among them.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
+export CTEST_PARALLEL_LEVEL := $(JOBS)
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
@@ -23,8 +25,8 @@ GTEST_SOURCES := -DVALUEIO_GTEST_SOURCE_DIR=/usr/src/googletest
 # Configures $(1) quietly with $(2) (errors still show), then builds $(3), or everything,
 # with its progress on standard error; suite also runs the tests.
 configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
-  $(CMAKE) --build $(1) -j $(JOBS) $(if $(3),--target $(3)) >&2
-ctest_in = ctest --test-dir $(1) --output-on-failure -j $(JOBS)
+  $(CMAKE) --build $(1) $(if $(3),--target $(3)) >&2
+ctest_in = ctest --test-dir $(1) --output-on-failure
 suite = $(call configure_and_build,$(1),$(2)) && $(call ctest_in,$(1))
 
 .PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx \

@@ -9,7 +9,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
 run_step(${CMAKE_COMMAND} -S ${PROJECT_DIR} -B ${WORK_DIR}/library -DCMAKE_BUILD_TYPE=Release
          -DBUILD_SHARED_LIBS=ON -DVALUEIO_BUILD_PROGRAM=OFF -DBUILD_TESTING=OFF
          -DCMAKE_INSTALL_LIBDIR=lib ${configure_options})
-run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/library --target valueio -j4)
+run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/library --target valueio)
 run_step(${CMAKE_COMMAND} --install ${WORK_DIR}/library --prefix ${WORK_DIR}/prefix)
 
 set(library ${WORK_DIR}/prefix/lib/libvalueio.so.0)
