@@ -90,30 +90,25 @@ bool round_quotient(Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
     return true;
 }
 
-// Whether the double nearest to digits * 10^exponent is the value, for digits from 1 to
-// 2^32 - 1 and an exponent from 0 to kPowerMax, from the leading 64 bits H of 5^exponent.
-// With 5^exponent = (H + e) * 2^(64 + t) and 0 <= e < 1, the number is
-// (P + digits * e) * 2^(64 + t + exponent) for P = digits * H, of 64 to 96 bits. Rounded
-// to its leading 53 bits, its dropped part lies in [rest, rest + digits), rest that of P:
-// certain when all of that lies below one half of the last kept place, or all above it
-// (where a carry past the kept bits still rounds up). Otherwise, a tie included, false.
-bool is_nearest_double(std::uint64_t digits, int exponent, Binary value) {
-    Wide product = multiply(kPowersOfTen.five_high[exponent], digits);
-    int length = product.high != 0 ? 128 - leading_zeros(product.high) : 64;  // P >= H >= 2^63
-    int dropped = length - 53;  // 11 to 43, at least 10 more than the bits of digits
+// Whether the double nearest to digit * 10^exponent is the value, a normal double, for a
+// digit from 1 to 9 and an exponent from 0 to kPowerMax, from the leading 64 bits H of
+// 5^exponent. With 5^exponent = (H + e) * 2^(64 + t) and 0 <= e < 1, the number is
+// (P + digit * e) * 2^(64 + t + exponent) for P = digit * H, below 2^68. In units of the
+// value's last place, 2^dropped times that of P, it is P / 2^dropped: the value is its
+// nearest double when P's leading bits top are the value's significand M with the dropped
+// part certainly below one half, or M - 1 in the same binade with it certainly above (a
+// carry into top included, which leaves less than digit). The dropped part lies in
+// [rest, rest + digit), rest that of P. Where it is not certain (a tie included), false.
+bool is_nearest_double(std::uint64_t digit, int exponent, Binary value) {
+    int dropped = value.exponent - 64 - kPowersOfTen.five_exponent[exponent] - exponent;
+    // Otherwise P, at least 2^63 and below 2^68, could not lie in [2^52, 2^53) places.
+    if (dropped < 11 || dropped > 15) return false;
+    Wide product = multiply(kPowersOfTen.five_high[exponent], digit);
     std::uint64_t top = product.high << (64 - dropped) | product.low >> dropped;
     std::uint64_t rest = product.low & ((std::uint64_t{1} << dropped) - 1);
     std::uint64_t half = std::uint64_t{1} << (dropped - 1);
-    if (rest > half) {
-        if (++top == std::uint64_t{1} << 53) {  // up into the next binade
-            top >>= 1;
-            ++dropped;
-        }
-    } else if (rest + digits > half) {
-        return false;
-    }
-    return top == value.significand &&
-           dropped + 64 + kPowersOfTen.five_exponent[exponent] + exponent == value.exponent;
+    if (top == value.significand) return rest + digit <= half;
+    return top + 1 == value.significand && top >= std::uint64_t{1} << 52 && rest > half;
 }
 
 // A positive double's bits, which order positive doubles as their values.
