@@ -65,18 +65,16 @@ install_npm_packages() {
 }
 
 missing=()
-wants_locale=false
+needs_locale=false
 wants_npm=false
 for target in "$@"; do
   packages=$(packages_for "$target")  # an unknown target ends the script here
   for package in $packages; do
     installed "$package" || [[ " ${missing[*]-} " == *" $package "* ]] || missing+=("$package")
-    case $package in locales) wants_locale=true ;; esac
+    case $package in locales) has_decimal_comma_locale || needs_locale=true ;; esac
   done
   case "$target" in web | test-web) wants_npm=true ;; esac
 done
-needs_locale=false
-if $wants_locale && ! has_decimal_comma_locale; then needs_locale=true; fi
 if [ ${#missing[@]} -eq 0 ] && ! $needs_locale; then
   if $wants_npm; then install_npm_packages; fi
   exit 0
