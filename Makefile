@@ -14,7 +14,8 @@ export CTEST_PARALLEL_LEVEL := $(JOBS)
 CMAKE ?= cmake
 CMAKE_ARGS ?=
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := vpr vin roundtrip
+# The fuzz targets, by their sources (fuzz/fuzz_<name>.cpp), each with fuzz/corpus/<name>.
+FUZZ_TARGETS := $(patsubst fuzz/fuzz_%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
 # The files of other platforms (*_win.cpp, *_node.cpp, *_web.cpp, and the stand-in
 # *_snprintf.cpp) are not in the Linux build, whose compile commands tidy uses.
 SOURCES := $(filter-out %_win.cpp %_node.cpp %_web.cpp %_snprintf.cpp,$(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp))
