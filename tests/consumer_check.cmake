@@ -13,23 +13,13 @@ foreach(dir BINDIR LIBDIR INCLUDEDIR)
       "cannot be put into a prefix of its own, which this test needs")
   endif()
 endforeach()
-# Installing writes the build's install_manifest.txt, which make uninstall reads: it is
-# kept as it was.
-set(manifest ${BUILD_DIR}/install_manifest.txt)
-if(EXISTS ${manifest})
-  file(READ ${manifest} kept_manifest)
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --config ${CONFIG}
-                        --prefix ${WORK_DIR}/prefix
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-if(DEFINED kept_manifest)
-  file(WRITE ${manifest} "${kept_manifest}")
-else()
-  file(REMOVE ${manifest})
-endif()
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "installing the build failed:\n${out}")
-endif()
+# Installed component by component, as the packages are: each writes a manifest of its own
+# (install_manifest_<component>.txt), not the build's install_manifest.txt that make
+# uninstall reads.
+foreach(component program development)
+  run_step(${CMAKE_COMMAND} --install ${BUILD_DIR} --config ${CONFIG} --prefix ${WORK_DIR}/prefix
+           --component ${component})
+endforeach()
 foreach(installed ${BINDIR}/springrate${EXE} ${USER_DOCS} ${INCLUDEDIR}/valueio/valueio.h
                   ${LIBDIR}/pkgconfig/valueio.pc ${LIBDIR}/cmake/valueio/valueioConfig.cmake)
   if(NOT EXISTS ${WORK_DIR}/prefix/${installed})
