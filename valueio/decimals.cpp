@@ -21,6 +21,7 @@ namespace valueio {
 namespace {
 
 using detail::kExactPowerMax;
+using detail::kLastCount;
 using detail::kPowersOfTen;
 
 constexpr double kReproductionThreshold = 1e-9;
@@ -133,6 +134,47 @@ FixedStart fixed_start(double magnitude) {
     return {9 - zeros, last_digit == 0, multiple};
 }
 
+// The search of a float rendered with f, of magnitude from 2^-5 up to 2^24, in integer
+// arithmetic. The value v lies in [2^E, 2^(E+1)) with E from -5 to 23, where floats are
+// u = 2^(E-23) apart (half that below 2^E): any other float differs from v by 2^-29 or
+// more, beyond the threshold, so a count passes exactly when its rendering X, read back
+// as the nearest double and narrowed, is v again. The floats that narrow to v are those
+// between the midpoints v - u/2 (v - u/4 at v = 2^E) and v + u/2, both doubles; reading
+// back rounds onto a midpoint only the numbers within a half double step, 2^(E-53) =
+// 2^-30 u, of it. So X more than that inside both midpoints passes, X more than that
+// beyond either fails, and only X that near a midpoint is left to the search, from that
+// count. With the float's 24-bit significand M and s = 23 - E (0 to 28), v is M / 2^s,
+// and for count k, v * 10^k is P / 2^s with P = M * 10^k below 2^54: the digits D are
+// P / 2^s rounded, and X - v is (D * 2^s - P) u / 10^k, at most u/2 * 10^-k. Times 2^32
+// and 10^k, in units of u: the distance |D * 2^s - P| * 2^32 (below 2^60) against the
+// half steps 10^k * 2^31 (or 2^30) and the margin 10^k * 4, all integers below 2^62.
+detail::DecimalsStart float_fixed_start(double magnitude) {
+    std::uint64_t bits = bits_of(magnitude);
+    int shift = 1023 + 23 - static_cast<int>(bits >> 52);
+    std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) >> 29 | 1u << 23;
+    for (int count = 0; count <= kLastCount; ++count) {
+        std::uint64_t power = kPowersOfTen.integer[count];
+        std::uint64_t scaled = significand * power;
+        std::uint64_t digits = scaled >> shift;
+        if (shift > 0) {  // to the nearest integer, ties to even, as the rendering rounds
+            std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+            std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            if (rest > half || (rest == half && (digits & 1))) ++digits;
+        }
+        std::uint64_t rendered = digits << shift;
+        bool above = rendered >= scaled;
+        std::uint64_t distance = (above ? rendered - scaled : scaled - rendered) << 32;
+        std::uint64_t half_step = power << (above || significand != 1u << 23 ? 31 : 30);
+        std::uint64_t margin = power << 2;
+        if (distance + margin < half_step)
+            return {
+                true, count, detail::Rounded{true, digits, -count}
+            };
+        if (distance <= half_step + margin) return {false, count, {}};
+    }
+    return {false, 0, {}};  // nine decimals lie within 0.5e-9 of the value: never reached
+}
+
 // A double on a grid 10^grid beyond 10^22 has a magnitude of 1e23 or more, where any
 // other double differs from it by 2^24 or more: the count passes exactly when its
 // rendering reads back as the value itself. Digits D that do lie within half a unit in
@@ -194,7 +236,11 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
     if (!fixed && !single && magnitude_bits >= bits_of(1.0) && first_digit_reads_back(real))
         return settled;
     DecimalsStart left{false, 0, {}};
-    if (single || magnitude_bits >= bits_of(5e5) || !(fixed || significant)) return left;
+    if (single) {
+        if (!fixed || magnitude_bits < bits_of(0x1p-5)) return left;
+        return float_fixed_start(std::fabs(real));
+    }
+    if (magnitude_bits >= bits_of(5e5) || !(fixed || significant)) return left;
     double magnitude = std::fabs(real);
     // A normal value from here on, whose comparisons raise no flag.
     int exponent = fixed ? 0 : decimal_exponent(magnitude);
@@ -270,18 +316,19 @@ std::int16_t ndp(const void* value, const char* spec) {
     std::int8_t code = detail::code_of_classes(scan.classes);
     if (code != T_FLOAT && code != T_DOUBLE) return 0;
     char letter = spec[scan.letter];  // a floating spec always holds one
-    if (code == T_DOUBLE) {
+    bool single = code == T_FLOAT;
+    double real = 0;
+    if (detail::load_real_quietly(value, single, real)) {
         // Settled without a floating-point scope where integer arithmetic can.
-        double real = detail::load<double>(value);
-        detail::DecimalsStart start = detail::decimals_start(real, false, letter);
+        detail::DecimalsStart start = detail::decimals_start(real, single, letter);
         if (start.settled) return static_cast<std::int16_t>(start.count);
         platform::ArithmeticScope scope;
         return static_cast<std::int16_t>(
-            detail::decimals_search(real, false, letter, start.count, nullptr));
+            detail::decimals_search(real, single, letter, start.count, nullptr));
     }
-    platform::ArithmeticScope scope;  // widening a subnormal float raises a flag
-    double real = detail::load_real(value, true);
-    return static_cast<std::int16_t>(detail::decimals(real, true, letter));
+    platform::ArithmeticScope scope;
+    real = detail::load_real(value, single);
+    return static_cast<std::int16_t>(detail::decimals(real, single, letter));
 }
 
 }  // namespace valueio

@@ -3,6 +3,7 @@
 #ifndef VALUEIO_LOAD_H
 #define VALUEIO_LOAD_H
 
+#include <cstdint>
 #include <cstring>
 
 namespace valueio::detail {
@@ -18,6 +19,21 @@ T load(const void* value) {
 // A caller's floating value: a float, widened, when single, else a double.
 inline double load_real(const void* value, bool single) {
     return single ? static_cast<double>(load<float>(value)) : load<double>(value);
+}
+
+// The same without a floating-point scope around it, where reading it raises no flag:
+// widening a subnormal float raises the denormal flag, and a signaling NaN the invalid
+// one. False for those floats, which are then read within a scope.
+inline bool load_real_quietly(const void* value, bool single, double& real) {
+    if (!single) {
+        real = load<double>(value);
+        return true;
+    }
+    std::uint32_t bits = load<std::uint32_t>(value);
+    std::uint32_t field = bits >> 23 & 0xff;
+    if (field == 0xff || (field == 0 && (bits & 0x7fffff) != 0)) return false;
+    real = static_cast<double>(load<float>(value));
+    return true;
 }
 
 }  // namespace valueio::detail

@@ -320,23 +320,27 @@ namespace {
     platform::write_bytes(integer.start, integer.length);
 }
 
-// A double with a spec of "l", its letter f, F, g or G, then text without "%", "e" or
-// "E" ("lf", "lg\n"), whose decimals the search settles in integer arithmetic and whose
-// digits give the first rendering whole (fixed notation, as render finds it): that
+// A float or double with a spec of its letter f, F, g or G (after "l" for a double), then text
+// without "%", "e" or "E" ("lf", "lg\n"), whose decimals the search settles in integer arithmetic
+// and whose digits give the first rendering whole (fixed notation, as render finds it): that
 // rendering is all render would write, and it goes out at once, without the
 // floating-point scope, the working format and text, or render's steps. False, having
 // written nothing, for any other.
 [[gnu::noinline]] bool print_settled(const char* label, const void* value, const char* spec,
                                      const SpecCheck& check) {
-    if (check.code != T_DOUBLE || check.scan.percent || check.scan.letter != 1) return false;
-    char letter = spec[1];
+    bool single = check.code == T_FLOAT;
+    std::size_t at = single ? 0 : 1;  // the letter's place: "f", "lf"
+    if ((!single && check.code != T_DOUBLE) || check.scan.percent || check.scan.letter != at)
+        return false;
+    char letter = spec[at];
     if (letter != 'f' && letter != 'F' && letter != 'g' && letter != 'G') return false;
-    const char* rest = spec + 2;
-    std::size_t rest_length = check.scan.length - 2;
+    const char* rest = spec + at + 1;
+    std::size_t rest_length = check.scan.length - at - 1;
     for (std::size_t i = 0; i < rest_length; ++i)
         if (rest[i] == 'e' || rest[i] == 'E') return false;
-    double real = load<double>(value);
-    DecimalsStart start = decimals_start(real, false, letter);
+    double real = 0;
+    if (!load_real_quietly(value, single, real)) return false;
+    DecimalsStart start = decimals_start(real, single, letter);
     if (!start.settled || !start.rounded.known) return false;
     char text[kFixedRoom + kLastCount + kFormatRoom];
     std::size_t length = first_rendering(text, real, letter, start.count, start.rounded);
