@@ -15,11 +15,7 @@ ReadFailureHook read_failure_hook = nullptr;
 
 }  // namespace
 
-void write_bytes(const char* bytes, std::size_t length) {
-    bool taken = lock_stream(stdout);
-    write_locked(stdout, bytes, length);
-    unlock_stream(stdout, taken);
-}
+void write_bytes(const char* bytes, std::size_t length) { write_stream(stdout, bytes, length); }
 
 void write_text(const char* text) { std::fputs(text, stdout); }
 

@@ -20,6 +20,8 @@ void unlock_stream(std::FILE* stream, bool taken);
 // lock again: the caller holds it (or lock_stream found no need).
 int getc_locked(std::FILE* stream);
 void write_locked(std::FILE* stream, const char* bytes, std::size_t length);
+// Writes bytes to the stream under its lock, taken as lock_stream takes it: one call.
+void write_stream(std::FILE* stream, const char* bytes, std::size_t length);
 // Reads characters of the stream, whose lock the caller holds, into out until a newline
 // has been read (not stored; newline is then true), room characters are stored, or a read
 // gives EOF (the end of input or an error: the stream's flags tell, and errno is the

@@ -34,6 +34,10 @@ std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool
 void write_locked(std::FILE* stream, const char* bytes, std::size_t length) {
     fwrite_unlocked(bytes, 1, length, stream);
 }
+
+void write_stream(std::FILE* stream, const char* bytes, std::size_t length) {
+    std::fwrite(bytes, 1, length, stream);
+}
 int read_bytes_unchanged(std::FILE*) { return 0; }
 void restore_reading(std::FILE*, int) {}
 

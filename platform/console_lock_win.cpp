@@ -25,6 +25,10 @@ std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool
 void write_locked(std::FILE* stream, const char* bytes, std::size_t length) {
     std::fwrite(bytes, 1, length, stream);
 }
+
+void write_stream(std::FILE* stream, const char* bytes, std::size_t length) {
+    std::fwrite(bytes, 1, length, stream);
+}
 int read_bytes_unchanged(std::FILE* stream) { return _setmode(_fileno(stream), _O_BINARY); }
 
 void restore_reading(std::FILE* stream, int previous) {

@@ -345,8 +345,7 @@ namespace {
     char text[kFixedRoom + kLastCount + kFormatRoom];
     std::size_t length = first_rendering(text, real, letter, start.count, start.rounded);
     if (length == 0) return false;
-    std::memcpy(text + length, rest, rest_length);
-    length += rest_length;
+    for (std::size_t i = 0; i < rest_length; ++i) text[length++] = rest[i];
     if (!*label) {
         platform::write_bytes(text, length);
     } else {
