@@ -99,6 +99,16 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {dbl(1.5e-9),            "lg", 0},   // "2e-09"
         {flt(1.34f),        "f",  2},   // narrowed before the difference is taken
         {flt(1.1f),         "f",  1},
+        // Floats from 2^-5 to 2^24, settled by where the rendering reads back: binade
+        // bottoms (a narrower interval below), both ends and just outside.
+        {flt(0.5f),           "f", 1},
+        {flt(0x1p-5f),        "f", 5},
+        {flt(0x1.000002p-5f), "f", 9},
+        {flt(0x1.fffffep-6f), "f", 9},   // below 2^-5: the search
+        {flt(16777215.0f),    "f", 0},
+        {flt(1.0f / 3),       "f", 8},
+        {flt(123456.789f),    "f", 2},
+        {flt(9999.999f),      "f", 3},
         {dbl(123.45678901), "le", 10},  // eleven significant digits
         // Beyond 1e22: the nearest double to the digits times the power, from its leading
         // 128 bits; below 0.5e-9 with e or g, the first count.
