@@ -60,22 +60,40 @@ Binary binary_of(double magnitude) {
 // between q and q + 1, and q + 2^(shift-1) shifted down rounds it to nearest: adding the
 // fraction r / d could not carry past a multiple of 2^shift. With r == 0 a tie can
 // occur, and one less added rounds it down unless the quotient would be odd.
-bool round_quotient(Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
-    std::uint64_t r = 0;
-    Wide q = d == 1 ? x : divide(x, d, r);
-    if (shift >= 128) {  // x < 2^127: below one half
+// The same for d = 1 and a shift of 1 or more where the result is had in one word: q,
+// below 2^127, shifted down and rounded, with r > 0 standing for a fraction below q's last
+// bit. False where the general case is needed.
+[[gnu::always_inline]] inline bool round_shifted(Wide q, std::uint64_t r, int shift,
+                                                 std::uint64_t& out) {
+    if (shift >= 128) {  // q < 2^127: below one half
         out = 0;
         return true;
     }
-    if (shift > 0 && shift < 64 && q.high >> shift == 0) {  // all in one word
-        std::uint64_t low = q.high << (64 - shift) | q.low >> shift;
-        std::uint64_t rest = q.low & ((std::uint64_t{1} << shift) - 1);
-        std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        bool up = rest > half || (rest == half && (r != 0 || (low & 1)));
-        if (up && low == ~std::uint64_t{0}) return false;
-        out = low + (up ? 1 : 0);
-        return true;
+    std::uint64_t kept, rest, half;
+    bool below;  // a nonzero part beneath rest
+    if (shift >= 64) {
+        int s = shift - 64;
+        kept = q.high >> s;  // below 2^63: no carry out
+        rest = s == 0 ? q.low : q.high & ((std::uint64_t{1} << s) - 1);
+        half = std::uint64_t{1} << (s == 0 ? 63 : s - 1);
+        below = s > 0 && q.low != 0;
+    } else {
+        if (shift <= 0 || q.high >> shift != 0) return false;
+        kept = q.high << (64 - shift) | q.low >> shift;
+        rest = q.low & ((std::uint64_t{1} << shift) - 1);
+        half = std::uint64_t{1} << (shift - 1);
+        below = false;
     }
+    bool up = rest > half || (rest == half && (below || r != 0 || (kept & 1)));
+    if (up && kept == ~std::uint64_t{0}) return false;
+    out = kept + (up ? 1 : 0);
+    return true;
+}
+
+bool round_quotient(Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
+    std::uint64_t r = 0;
+    Wide q = d == 1 ? x : divide(x, d, r);
+    if (round_shifted(q, r, shift, out)) return true;
     Wide quotient{};
     if (shift > 0) {
         Wide half = shift_left(widen(1), shift - 1);
@@ -158,7 +176,8 @@ bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
             digits = shift_left(x, b.exponent).low;
             return true;
         }
-        return round_quotient(x, 1, -b.exponent, digits);
+        return round_shifted(x, 0, -b.exponent, digits) ||
+               round_quotient(x, 1, -b.exponent, digits);
     }
     // Divided by 10^-scale = 5^-scale * 2^-scale, the powers of two cancelled first: a
     // dividend of 64 bits is one machine division.
