@@ -204,18 +204,23 @@ TEST(CommonLogarithm, FloorsTheCorrectlyRoundedLogarithm) {
 }
 
 // A value rounded to one significant digit, D * 10^k, reads back as itself when it is the
-// double nearest to that number. Claimed for every such double of 1 or more (but the few
-// that the leading 64 bits of 5^k leave open), for no double next to one, and nowhere
-// below 1 or beyond the finite doubles. ndp, which settles count 0 with it before its
-// search, agrees with the search alone on all of them.
+// double nearest to that number. Claimed, with D and k, for every such double of 1 or more
+// (but the few that the leading 64 bits of 5^k leave open), for no double next to one, and
+// nowhere below 1 or beyond the finite doubles. ndp, which settles count 0 with it before
+// its search, agrees with the search alone on all of them.
 TEST(FirstDigit, ReadsBackOnlyAsTheNearestDoubleToItsNumber) {
     const double kInf = std::numeric_limits<double>::infinity();
-    int numbers = 0, open = 0;
+    auto claimed = [](double v) {
+        std::uint64_t digit = 0;
+        int exponent = 0;
+        return vd::first_digit_reads_back(v, digit, exponent);
+    };
     auto agrees = [](double v) {
         for (const char* spec : {"le", "lG"})
             EXPECT_EQ(valueio::ndp(&v, spec), vd::decimals_search(v, false, spec[1], 0, nullptr))
                 << spec << " " << std::hexfloat << v;
     };
+    int numbers = 0, open = 0;
     for (int k = 0; k <= vd::kPowerMax; ++k) {
         for (int d = 1; d <= 9; ++d) {
             char text[8];
@@ -224,16 +229,24 @@ TEST(FirstDigit, ReadsBackOnlyAsTheNearestDoubleToItsNumber) {
             ASSERT_TRUE(vd::read_back(text, text + length, nearest)) << text;
             if (nearest == kInf) continue;
             ++numbers;
-            bool claimed = vd::first_digit_reads_back(nearest);
-            open += claimed ? 0 : 1;
-            EXPECT_EQ(vd::first_digit_reads_back(-nearest), claimed) << text;
+            for (double v : {nearest, -nearest}) {
+                std::uint64_t digit = 0;
+                int exponent = 0;
+                if (vd::first_digit_reads_back(v, digit, exponent)) {
+                    EXPECT_EQ(digit, static_cast<std::uint64_t>(d)) << text;
+                    EXPECT_EQ(exponent, k) << text;
+                } else {
+                    open += v > 0 ? 1 : 0;
+                    EXPECT_FALSE(claimed(-v)) << text << ": not by its sign";
+                }
+            }
             agrees(nearest);
             double below = nearest, above = nearest;
             for (int step = 1; step <= 3; ++step) {
                 below = std::nextafter(below, 0.0);
                 above = std::nextafter(above, kInf);
-                EXPECT_FALSE(vd::first_digit_reads_back(below)) << text << " less " << step;
-                EXPECT_FALSE(vd::first_digit_reads_back(above)) << text << " plus " << step;
+                EXPECT_FALSE(claimed(below)) << text << " less " << step;
+                EXPECT_FALSE(claimed(above)) << text << " plus " << step;
                 agrees(below);
                 agrees(above);
             }
@@ -243,7 +256,7 @@ TEST(FirstDigit, ReadsBackOnlyAsTheNearestDoubleToItsNumber) {
     EXPECT_LE(open, 10) << "of " << numbers;  // 5 today
     for (double v : {0.0, 0.5, 0x1.fffffffffffffp-1, 5e-324, kInf, -kInf, std::nan(""),
                      0x1.fffffffffffffp+1023})
-        EXPECT_FALSE(vd::first_digit_reads_back(v)) << std::hexfloat << v;
+        EXPECT_FALSE(claimed(v)) << std::hexfloat << v;
 }
 
 }  // namespace

@@ -233,8 +233,13 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
     // of the two, is below the threshold.
     if (!fixed && magnitude_bits < bits_of(0.5e-9)) return settled;
     // From 1 up, a double that its first digit shows exactly (the difference is 0).
-    if (!fixed && !single && magnitude_bits >= bits_of(1.0) && first_digit_reads_back(real))
-        return settled;
+    std::uint64_t digit = 0;
+    int power = 0;
+    if (!fixed && !single && magnitude_bits >= bits_of(1.0) &&
+        first_digit_reads_back(real, digit, power))
+        return {
+            true, 0, Rounded{true, digit, power}
+        };
     DecimalsStart left{false, 0, {}};
     if (single) {
         if (!fixed || magnitude_bits < bits_of(0x1p-5)) return left;

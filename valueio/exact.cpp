@@ -250,7 +250,7 @@ bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value) {
     return true;
 }
 
-bool first_digit_reads_back(double value) {
+bool first_digit_reads_back(double value, std::uint64_t& digit, int& exponent) {
     constexpr std::uint64_t kOne = 0x3ff0000000000000, kInfinity = 0x7ff0000000000000;
     std::uint64_t bits = bits_of(value) & ~(std::uint64_t{1} << 63);  // the magnitude's
     if (bits < kOne || bits >= kInfinity) return false;
@@ -262,6 +262,8 @@ bool first_digit_reads_back(double value) {
     // between 10^k and 10^(k + 1): above the nearest double to 10^k, and below that to
     // 10^(k + 1), as no double lies between a power and its nearest double. So D is from
     // 2 to 9, and with k = 308 none is left: 2 * 10^308 lies beyond every double.
+    exponent = k;
+    digit = 1;
     if (bits == bits_of(power_of_ten(k))) return true;
     if (k == kPowerMax) return false;
     // The quotient q of the value by 10^k, from the leading 32 bits of the value and of
@@ -278,7 +280,7 @@ bool first_digit_reads_back(double value) {
     std::uint64_t fraction = product & (unit - 1);
     bool up = fraction >= unit / 2;
     if ((up ? unit - fraction : fraction) > unit >> 24) return false;
-    std::uint64_t digit = (product >> shift) + (up ? 1 : 0);
+    digit = (product >> shift) + (up ? 1 : 0);
     if (digit < 2 || digit > 9) return false;
     return is_nearest_double(digit, k, magnitude);
 }

@@ -35,10 +35,11 @@ bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value);
 
 // Whether a value of 1 or more (finite, either sign), rounded to one significant digit,
 // reads back as itself: whether it is the double nearest to D times 10^k for a D from 1
-// to 10. In integer arithmetic alone, with no floating operation: it raises no flag and
-// holds in any rounding mode. True only where that is certain; false where it is not the
-// case, and where the leading 64 bits of 5^k cannot decide it (about once in 2^10).
-bool first_digit_reads_back(double value);
+// to 9. In integer arithmetic alone, with no floating operation: it raises no flag and
+// holds in any rounding mode. True only where that is certain, with D in digit and k in
+// exponent; false where it is not the case, and where the leading 64 bits of 5^k cannot
+// decide it (about once in 2^9).
+bool first_digit_reads_back(double value, std::uint64_t& digit, int& exponent);
 
 }  // namespace valueio::detail
 
