@@ -310,6 +310,30 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     return true;
 }
 
+// Made without the floating-point scope, the working format and text, or render's steps:
+// that rendering is all render would write.
+std::size_t settled_text(char* text, const void* value, const char* spec, const SpecCheck& check) {
+    if (!check.usable || !value) return 0;
+    bool single = check.code == T_FLOAT;
+    std::size_t at = single ? 0 : 1;  // the letter's place: "f", "lf"
+    if ((!single && check.code != T_DOUBLE) || check.scan.percent || check.scan.letter != at)
+        return 0;
+    char letter = spec[at];
+    if (letter != 'f' && letter != 'F' && letter != 'g' && letter != 'G') return 0;
+    const char* rest = spec + at + 1;
+    std::size_t rest_length = check.scan.length - at - 1;
+    for (std::size_t i = 0; i < rest_length; ++i)
+        if (rest[i] == 'e' || rest[i] == 'E') return 0;
+    double real = 0;
+    if (!load_real_quietly(value, single, real)) return 0;
+    DecimalsStart start = decimals_start(real, single, letter);
+    if (!start.settled || !start.rounded.known) return 0;
+    std::size_t length = first_rendering(text, real, letter, start.count, start.rounded);
+    if (length == 0) return 0;
+    for (std::size_t i = 0; i < rest_length; ++i) text[length++] = rest[i];
+    return length;
+}
+
 namespace {
 
 // The two routes of print, each out of line, so that neither sets up the other's frame.
@@ -320,32 +344,13 @@ namespace {
     platform::write_bytes(integer.start, integer.length);
 }
 
-// A float or double with a spec of its letter f, F, g or G (after "l" for a double), then text
-// without "%", "e" or "E" ("lf", "lg\n"), whose decimals the search settles in integer arithmetic
-// and whose digits give the first rendering whole (fixed notation, as render finds it): that
-// rendering is all render would write, and it goes out at once, without the
-// floating-point scope, the working format and text, or render's steps. False, having
-// written nothing, for any other.
+// Prints the settled text, when there is one, as render would: false, having written
+// nothing, when there is none.
 [[gnu::noinline]] bool print_settled(const char* label, const void* value, const char* spec,
                                      const SpecCheck& check) {
-    bool single = check.code == T_FLOAT;
-    std::size_t at = single ? 0 : 1;  // the letter's place: "f", "lf"
-    if ((!single && check.code != T_DOUBLE) || check.scan.percent || check.scan.letter != at)
-        return false;
-    char letter = spec[at];
-    if (letter != 'f' && letter != 'F' && letter != 'g' && letter != 'G') return false;
-    const char* rest = spec + at + 1;
-    std::size_t rest_length = check.scan.length - at - 1;
-    for (std::size_t i = 0; i < rest_length; ++i)
-        if (rest[i] == 'e' || rest[i] == 'E') return false;
-    double real = 0;
-    if (!load_real_quietly(value, single, real)) return false;
-    DecimalsStart start = decimals_start(real, single, letter);
-    if (!start.settled || !start.rounded.known) return false;
-    char text[kFixedRoom + kLastCount + kFormatRoom];
-    std::size_t length = first_rendering(text, real, letter, start.count, start.rounded);
+    char text[kSettledRoom];
+    std::size_t length = settled_text(text, value, spec, check);
     if (length == 0) return false;
-    for (std::size_t i = 0; i < rest_length; ++i) text[length++] = rest[i];
     if (!*label) {
         platform::write_bytes(text, length);
     } else {
@@ -373,7 +378,7 @@ void print(const char* label, const void* value, const char* spec, const SpecChe
     if (check.shape.bare && check.usable && check.code >= 0 && value && (!label || !*label) &&
         is_bare_integer(kTypeCodes[check.code], check))
         return print_integer(kTypeCodes[check.code], value, spec, check);
-    if (check.usable && value && print_settled(label ? label : "", value, spec, check)) return;
+    if (print_settled(label ? label : "", value, spec, check)) return;
     print_rendered(label, value, spec, check);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "platform/textformat.h"
+#include "valueio/decimals.h"
+#include "valueio/digits.h"
 #include "valueio/valueio.h"
 
 namespace valueio::detail {
@@ -20,6 +22,18 @@ inline constexpr char kClassifyError[] = "cf ERROR\n";
 // the module rather than once per step).
 bool render(platform::TextSink& out, const char* label, const void* value, const char* spec,
             const SpecCheck& check);
+
+// Room for settled_text's text: the digits in fixed notation, a decimal point and the
+// trailing text.
+inline constexpr std::size_t kSettledRoom = kFixedRoom + kLastCount + kFormatRoom;
+
+// The whole of what render writes with an empty label for a float or double whose spec is
+// its letter f, F, g or G (after "l" for a double), then text without "%", "e" or "E",
+// where the decimals search settles the count in integer arithmetic and its digits give
+// the rendering: written into text, which holds kSettledRoom characters, without a
+// floating-point scope. Returns its length, or 0, having written nothing, where render's
+// own steps are needed.
+std::size_t settled_text(char* text, const void* value, const char* spec, const SpecCheck& check);
 
 // Prints what render writes, on standard output in one piece.
 void print(const char* label, const void* value, const char* spec, const SpecCheck& check);
