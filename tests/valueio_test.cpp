@@ -496,6 +496,24 @@ TEST(PromptedInput, ShowsTheDefaultAndReadsADouble) {
     EXPECT_EQ(nul.value, 1.34);  // binary junk is an unreadable answer
 }
 
+// The brackets show the default as vpr prints it, by whichever of its routes: specs that
+// vpr settles in integers and specs that it renders in full, with values of each kind.
+TEST(PromptedInput, ShowsTheDefaultAsVprPrintsIt) {
+    const char* specs[] = {"lf", "lF", "lg", "lG", "lf\n", "lf kN", "le", "%lf", "lf E", "f"};
+    const double values[] = {1,      1.34,     0.157, 1.0 / 3,     123456.789,    1e-9,
+                             2.5e-5, 0.001234, 5e5,   1e22,        6.02214076e23, 0,
+                             -0.0,   -1.5,     kInf,  std::nan("")};
+    for (const char* spec : specs) {
+        for (double v : values) {
+            bool single = code_of(spec) == T_FLOAT;
+            std::string shown = printed("", single ? flt(static_cast<float>(v)) : dbl(v), spec);
+            std::string output = single ? ask<float>("Q", spec, v, "", "\n").output
+                                        : ask<double>("Q", spec, v, "", "\n").output;
+            EXPECT_EQ(output, "Q [" + shown + "] ? ") << "spec \"" << spec << "\" value " << v;
+        }
+    }
+}
+
 TEST(PromptedInput, EachPromptConsumesExactlyOneLine) {
     feed_stdin(std::string(60, '9') + "\n2.5\nx\n");
     double first = 0, second = 0;
