@@ -98,7 +98,8 @@ struct FixedStart {
     std::uint64_t digits;
 };
 
-FixedStart fixed_start(double magnitude) {
+// Inline in its one caller, which clang would otherwise call.
+[[gnu::always_inline]] inline FixedStart fixed_start(double magnitude) {
     std::uint64_t n = 0;
     detail::rounded_digits(magnitude, 9, n);  // below 5e14: always had
     std::uint64_t last_digit = n % 10;
