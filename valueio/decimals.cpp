@@ -81,6 +81,24 @@ std::uint64_t bits_of(double magnitude) {
     return bits;
 }
 
+// The digits of a positive double of 1 or more that is an integer below 2^64: its
+// significand shifted to the binary point, where no bit below the point is set.
+bool whole_digits(std::uint64_t magnitude_bits, std::uint64_t& digits) {
+    int field = static_cast<int>(magnitude_bits >> 52);
+    if (field < 1023) return false;  // below 1
+    int exponent = field - 1075;     // the value is significand * 2^exponent
+    std::uint64_t significand = (magnitude_bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
+                                                                                        << 52;
+    if (exponent >= 0) {
+        if (exponent > 11) return false;  // 2^64 or more
+        digits = significand << exponent;
+        return true;
+    }
+    if ((significand & ((std::uint64_t{1} << -exponent) - 1)) != 0) return false;
+    digits = significand >> -exponent;
+    return true;
+}
+
 // Where the search of a double rendered with f, of magnitude below 5e5, starts: no smaller
 // count can pass. In units of 1e-9 the value is n, its nearest integer, exactly (integer
 // arithmetic: no rounding mode and no flag); count k can pass only if the value lies
@@ -227,7 +245,13 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
         settled.rounded.known = fixed;
         return settled;
     }
-    // A value of 2^53 (2^24 for a float) or more is an integer: shown whole at any count.
+    // An integer below 2^64 is its own rendering at count 0, read back exactly: settled
+    // with its digits. A value of 2^53 (2^24 for a float) or more is an integer: shown
+    // whole at any count.
+    if (fixed && whole_digits(magnitude_bits, settled.rounded.digits)) {
+        settled.rounded.known = true;
+        return settled;
+    }
     if (fixed && magnitude_bits >= bits_of(single ? 0x1p24 : 0x1p53)) return settled;
     // With e or g the first count shows one significant digit, a number at most 4/3 of the
     // value, read back within a rounding: below 0.5e-9 the difference, at most the larger
