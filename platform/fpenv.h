@@ -40,8 +40,10 @@ public:
         unsigned working = (saved_ & kFlags) | kWorking;
         if (saved_ != kInactive && saved_ != working) _mm_setcsr(working);
     }
+    // Given back without reading the register first: reading it costs about as much as
+    // writing it, and the work has most often raised a flag the caller had not.
     ~ArithmeticScope() {
-        if (saved_ != kInactive && _mm_getcsr() != saved_) _mm_setcsr(saved_);
+        if (saved_ != kInactive) _mm_setcsr(saved_);
     }
     ArithmeticScope(const ArithmeticScope&) = delete;
     ArithmeticScope& operator=(const ArithmeticScope&) = delete;
