@@ -42,13 +42,11 @@ ConsoleBuffer::~ConsoleBuffer() {
     if (locked_) unlock_stream(stdout, taken_);
 }
 
-void ConsoleBuffer::put(const char* text, std::size_t length) {
-    if (length > sizeof bytes_ - used_) {
-        if (!locked_) taken_ = lock_stream(stdout);
-        locked_ = true;
-        flush();
-        if (length > sizeof bytes_) return write_locked(stdout, text, length);
-    }
+void ConsoleBuffer::put_beyond(const char* text, std::size_t length) {
+    if (!locked_) taken_ = lock_stream(stdout);
+    locked_ = true;
+    flush();
+    if (length > sizeof bytes_) return write_locked(stdout, text, length);
     std::memcpy(bytes_ + used_, text, length);
     used_ += length;
 }
@@ -57,8 +55,6 @@ void ConsoleBuffer::put_last(const char* text, std::size_t length) {
     if (used_ == 0 && !locked_) return write_bytes(text, length);
     put(text, length);
 }
-
-void ConsoleBuffer::put(const char* text) { put(text, std::strlen(text)); }
 
 void ConsoleBuffer::flush() {
     if (used_ && locked_) write_locked(stdout, bytes_, used_);

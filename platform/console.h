@@ -4,6 +4,7 @@
 #define VALUEIO_PLATFORM_CONSOLE_H
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/textformat.h"
@@ -42,12 +43,19 @@ public:
     ~ConsoleBuffer();
     ConsoleBuffer(const ConsoleBuffer&) = delete;
     ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
-    void put(const char* text, std::size_t length) override;
+    // Inline where the piece fits, as the pieces of a prompt line do.
+    void put(const char* text, std::size_t length) override {
+        if (length > sizeof bytes_ - used_) return put_beyond(text, length);
+        std::memcpy(bytes_ + used_, text, length);
+        used_ += length;
+    }
     // When nothing is held yet, the last piece goes out at once, in one piece, uncopied.
     void put_last(const char* text, std::size_t length) override;
-    void put(const char* text);
+    void put(const char* text) { put(text, std::strlen(text)); }
 
 private:
+    // A piece that does not fit: what is held goes out first, under the lock.
+    void put_beyond(const char* text, std::size_t length);
     void flush();
     char bytes_[1024];
     std::size_t used_ = 0;
