@@ -377,16 +377,23 @@ namespace {
     render(out, label, value, spec, check);
 }
 
+// Every other spec: the settled route where it applies, else render's.
+[[gnu::noinline]] void print_other(const char* label, const void* value, const char* spec,
+                                   const SpecCheck& check) {
+    if (print_settled(label ? label : "", value, spec, check)) return;
+    print_rendered(label, value, spec, check);
+}
+
 }  // namespace
 
 void print(const char* label, const void* value, const char* spec, const SpecCheck& check) {
     // An integer without a label is one piece of text: it goes out as render would send it
     // to an empty buffer, in one write, without the buffer and the floating work around it.
+    // Every route is a tail call, so that none pays for saving the others' registers.
     if (check.shape.bare && check.usable && check.code >= 0 && value && (!label || !*label) &&
         is_bare_integer(kTypeCodes[check.code], check))
         return print_integer(kTypeCodes[check.code], value, spec, check);
-    if (print_settled(label ? label : "", value, spec, check)) return;
-    print_rendered(label, value, spec, check);
+    print_other(label, value, spec, check);
 }
 
 void refuse_output(std::int8_t code) {
