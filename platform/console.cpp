@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/console_lock.h"
+#include "platform/input_wait.h"
 
 namespace valueio::platform {
 namespace {

@@ -2,7 +2,6 @@
 // POSIX: the stream lock of flockfile, which getc_unlocked reads under.
 #include "platform/console_lock.h"
 
-#include <poll.h>
 #include <stdio.h>
 
 // glibc says whether the process is still single-threaded; elsewhere the lock is always
@@ -13,8 +12,6 @@
 #else
 #define VALUEIO_SINGLE_THREADED() false
 #endif
-
-#include <cerrno>
 
 // ThreadSanitizer does not see flockfile as a lock (clang 14's does not intercept it), and
 // would report the reads of getc_unlocked under it as races. Under ThreadSanitizer the lock
@@ -77,10 +74,5 @@ void write_stream(std::FILE* stream, const char* bytes, std::size_t length) {
 }
 int read_bytes_unchanged(std::FILE*) { return 0; }
 void restore_reading(std::FILE*, int) {}
-
-bool wait_for_input(std::FILE* stream) {
-    pollfd descriptor{fileno(stream), POLLIN, 0};
-    return poll(&descriptor, 1, -1) >= 0 || errno != EINTR;
-}
 
 }  // namespace valueio::platform

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A standard stream's own lock, and reading a character while holding it: what differs
-// between the C libraries under the line input and output of console.cpp, and waiting for
-// a descriptor that has no data yet.
+// between the C libraries under the line input and output of console.cpp.
 #ifndef VALUEIO_PLATFORM_CONSOLE_LOCK_H
 #define VALUEIO_PLATFORM_CONSOLE_LOCK_H
 
@@ -53,9 +52,6 @@ std::size_t read_to_newline_with(GetcLocked getc_locked, std::FILE* stream, char
 // chose, so each read gives it back.
 int read_bytes_unchanged(std::FILE* stream);
 void restore_reading(std::FILE* stream, int previous);
-// Waits until the stream's descriptor has data (or its end, or an error) after a read of a
-// non-blocking descriptor found none; false when the wait was interrupted by a signal.
-bool wait_for_input(std::FILE* stream);
 
 }  // namespace valueio::platform
 

@@ -35,7 +35,4 @@ void restore_reading(std::FILE* stream, int previous) {
     if (previous != -1 && previous != _O_BINARY) _setmode(_fileno(stream), previous);
 }
 
-// The C runtime's descriptors do not report EAGAIN: there is nothing to wait for.
-bool wait_for_input(std::FILE*) { return true; }
-
 }  // namespace valueio::platform
