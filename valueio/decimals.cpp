@@ -118,8 +118,11 @@ struct FixedStart {
 
 // Inline in its one caller, which clang would otherwise call.
 [[gnu::always_inline]] inline FixedStart fixed_start(double magnitude) {
+    // Its significand times 10^9 (below 2^83) shifted down by 34 places or more.
+    detail::Binary b = detail::binary_of(magnitude);
     std::uint64_t n = 0;
-    detail::rounded_digits(magnitude, 9, n);  // below 5e14: always had
+    detail::round_shifted(detail::multiply(b.significand, kPowersOfTen.integer[9]), 0, -b.exponent,
+                          n);
     std::uint64_t last_digit = n % 10;
     if (last_digit > 2 && last_digit < 8) return {9, true, n};
     std::uint64_t multiple = last_digit <= 2 ? n - last_digit : n + (10 - last_digit);

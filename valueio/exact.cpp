@@ -41,55 +41,11 @@ Wide times_ten_to(std::uint64_t significand, int k) {
     return shift_left(multiply(significand, kFives[k]), k);
 }
 
-// A positive finite double as significand times a power of two.
-struct Binary {
-    std::uint64_t significand;
-    int exponent;
-};
-Binary binary_of(double magnitude) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    int field = static_cast<int>(bits >> 52 & 0x7ff);
-    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (field == 0) return {fraction, -1074};
-    return {fraction | std::uint64_t{1} << 52, field - 1075};
-}
-
 // x / (d * 2^shift) for an odd d (or 1), rounded with ties to even, when the rounded
 // quotient fits in 64 bits. x / d is q and r / d. With r > 0 the value lies strictly
 // between q and q + 1, and q + 2^(shift-1) shifted down rounds it to nearest: adding the
 // fraction r / d could not carry past a multiple of 2^shift. With r == 0 a tie can
 // occur, and one less added rounds it down unless the quotient would be odd.
-// The same for d = 1 and a shift of 1 or more where the result is had in one word: q,
-// below 2^127, shifted down and rounded, with r > 0 standing for a fraction below q's last
-// bit. False where the general case is needed.
-[[gnu::always_inline]] inline bool round_shifted(Wide q, std::uint64_t r, int shift,
-                                                 std::uint64_t& out) {
-    if (shift >= 128) {  // q < 2^127: below one half
-        out = 0;
-        return true;
-    }
-    std::uint64_t kept, rest, half;
-    bool below;  // a nonzero part beneath rest
-    if (shift >= 64) {
-        int s = shift - 64;
-        kept = q.high >> s;  // below 2^63: no carry out
-        rest = s == 0 ? q.low : q.high & ((std::uint64_t{1} << s) - 1);
-        half = std::uint64_t{1} << (s == 0 ? 63 : s - 1);
-        below = s > 0 && q.low != 0;
-    } else {
-        if (shift <= 0 || q.high >> shift != 0) return false;
-        kept = q.high << (64 - shift) | q.low >> shift;
-        rest = q.low & ((std::uint64_t{1} << shift) - 1);
-        half = std::uint64_t{1} << (shift - 1);
-        below = false;
-    }
-    bool up = rest > half || (rest == half && (below || r != 0 || (kept & 1)));
-    if (up && kept == ~std::uint64_t{0}) return false;
-    out = kept + (up ? 1 : 0);
-    return true;
-}
-
 bool round_quotient(Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
     std::uint64_t r = 0;
     Wide q = d == 1 ? x : divide(x, d, r);

@@ -7,8 +7,55 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "valueio/wide.h"
 
 namespace valueio::detail {
+
+// A positive finite double as significand times a power of two.
+struct Binary {
+    std::uint64_t significand;
+    int exponent;
+};
+inline Binary binary_of(double magnitude) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    int field = static_cast<int>(bits >> 52 & 0x7ff);
+    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field == 0) return {fraction, -1074};
+    return {fraction | std::uint64_t{1} << 52, field - 1075};
+}
+
+// q / 2^shift, for q below 2^127 and a shift of 1 or more, rounded with ties to even, r > 0
+// standing for a fraction below q's last bit; false where the result is not had in one word
+// (round_quotient in exact.cpp then takes the general case). Inline, for the decimals
+// search's start, which rounds with a constant power.
+inline bool round_shifted(Wide q, std::uint64_t r, int shift, std::uint64_t& out) {
+    if (shift >= 128) {  // q < 2^127: below one half
+        out = 0;
+        return true;
+    }
+    std::uint64_t kept, rest, half;
+    bool below;  // a nonzero part beneath rest
+    if (shift >= 64) {
+        int s = shift - 64;
+        kept = q.high >> s;  // below 2^63: no carry out
+        rest = s == 0 ? q.low : q.high & ((std::uint64_t{1} << s) - 1);
+        half = std::uint64_t{1} << (s == 0 ? 63 : s - 1);
+        below = s > 0 && q.low != 0;
+    } else {
+        if (shift <= 0 || q.high >> shift != 0) return false;
+        kept = q.high << (64 - shift) | q.low >> shift;
+        rest = q.low & ((std::uint64_t{1} << shift) - 1);
+        half = std::uint64_t{1} << (shift - 1);
+        below = false;
+    }
+    bool up = rest > half || (rest == half && (below || r != 0 || (kept & 1)));
+    if (up && kept == ~std::uint64_t{0}) return false;
+    out = kept + (up ? 1 : 0);
+    return true;
+}
 
 // The exact floor of the common logarithm of a positive finite value.
 int decimal_exponent(double magnitude);
