@@ -72,14 +72,7 @@ Outcome foretold(double real, double magnitude, bool single, int scale) {
                                                                      : Outcome::kUnknown;
 }
 
-// The bits of a non-negative double, which order as its values do. The search's start
-// compares them rather than the values: it runs outside any floating-point scope, and a
-// comparison with a subnormal operand raises the denormal flag.
-std::uint64_t bits_of(double magnitude) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    return bits;
-}
+using detail::bits_of;
 
 // The digits of a positive double of 1 or more that is an integer below 2^64: its
 // significand shifted to the binary point, where no bit below the point is set.

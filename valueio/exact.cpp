@@ -85,13 +85,6 @@ bool is_nearest_double(std::uint64_t digit, int exponent, Binary value) {
     return top + 1 == value.significand && top >= std::uint64_t{1} << 52 && rest > half;
 }
 
-// A positive double's bits, which order positive doubles as their values.
-std::uint64_t bits_of(double magnitude) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    return bits;
-}
-
 }  // namespace
 
 int decimal_exponent(double magnitude) {

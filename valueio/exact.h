@@ -7,8 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-
+#include "valueio/load.h"
 #include "valueio/wide.h"
 
 namespace valueio::detail {
@@ -19,8 +18,7 @@ struct Binary {
     int exponent;
 };
 inline Binary binary_of(double magnitude) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &magnitude, sizeof bits);
+    std::uint64_t bits = bits_of(magnitude);
     int field = static_cast<int>(bits >> 52 & 0x7ff);
     std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (field == 0) return {fraction, -1074};

@@ -21,6 +21,15 @@ inline double load_real(const void* value, bool single) {
     return single ? static_cast<double>(load<float>(value)) : load<double>(value);
 }
 
+// The bits of a double; a non-negative one's order as its values do. The work done
+// outside any floating-point scope compares them rather than the values: a comparison
+// with a subnormal operand raises the denormal flag.
+inline std::uint64_t bits_of(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 // The same without a floating-point scope around it, where reading it raises no flag:
 // widening a subnormal float raises the denormal flag, and a signaling NaN the invalid
 // one. False for those floats, which are then read within a scope.

@@ -327,12 +327,8 @@ std::size_t settled_text(char* text, const void* value, const char* spec, const 
     double real = 0;
     if (!load_real_quietly(value, single, real)) return 0;
     // With g the start settles a value of 10 or more at count 0 alone, which shows an
-    // exponent: compared as bits, which raise no flag (10 is 0x4024000000000000).
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &real, sizeof bits);
-    if ((letter == 'g' || letter == 'G') &&
-        (bits & ~(std::uint64_t{1} << 63)) >= 0x4024000000000000)
-        return 0;
+    // exponent: compared as bits, which raise no flag.
+    if ((letter == 'g' || letter == 'G') && bits_of(std::fabs(real)) >= bits_of(10.0)) return 0;
     DecimalsStart start = decimals_start(real, single, letter);
     if (!start.settled || !start.rounded.known) return 0;
     std::size_t length = first_rendering(text, real, letter, start.count, start.rounded);
@@ -343,7 +339,7 @@ std::size_t settled_text(char* text, const void* value, const char* spec, const 
 
 namespace {
 
-// The two routes of print, each out of line, so that neither sets up the other's frame.
+// The routes of print, each out of line, so that none sets up another's frame.
 [[gnu::noinline]] void print_integer(const TypeCode& type, const void* value, const char* spec,
                                      const SpecCheck& check) {
     IntegerText integer;
