@@ -4,15 +4,20 @@
 #   scripts/install.sh install BUILD_DIR [PREFIX]
 #   scripts/install.sh uninstall BUILD_DIR [PREFIX]
 # CMAKE names the cmake to run (cmake by default). PREFIX defaults to the build's
-# CMAKE_INSTALL_PREFIX; a relative one is taken from the current folder. DESTDIR, when set,
-# is honoured as CMake's install honours it: the place is DESTDIR followed by the prefix.
-# The manifest of a place, the list of the files that installing there wrote, is
-# BUILD_DIR/install-manifests/<digest of the place>.txt, beside a .place file that names
-# it; uninstalling removes those files, then the project's own folders that this leaves
-# empty, then the manifest. The manifest that a plain `cmake --install` leaves in BUILD_DIR
-# is taken for its place when every file it lists lies there. A manifest that is not one
-# absolute path per line (CR LF line ends, say) is refused and kept.
+# CMAKE_INSTALL_PREFIX; a relative one, or a relative DESTDIR, is taken from the current
+# folder. DESTDIR, when set, is honoured as CMake's install honours it: the place is
+# DESTDIR followed by the prefix. The manifest of a place, the list of the files that
+# installing there wrote, is BUILD_DIR/install-manifests/<digest of the place>.txt, beside
+# a .place file that names it; uninstalling removes those files, then the project's own
+# folders that this leaves empty, then the manifest. The manifest that a plain
+# `cmake --install` leaves in BUILD_DIR is taken for its place when every file it lists
+# lies there. A manifest that is not one absolute path per line (CR LF line ends, say) is
+# refused and kept.
 set -eu
+# Paths are bytes: in a UTF-8 locale grep takes a path that is not UTF-8 for binary data,
+# and sort -u may merge two paths that collate alike.
+LC_ALL=C
+export LC_ALL
 action=$1 build=$2 prefix=${3:-}
 if [ -z "$prefix" ]; then
   prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
@@ -21,8 +26,19 @@ if [ -z "$prefix" ]; then
     exit 1
   fi
 fi
-case $prefix in /*) ;; *) prefix=$(pwd)/$prefix ;; esac
+case $prefix in /*) ;; *) prefix=$PWD/$prefix ;; esac
+case ${DESTDIR:-} in '' | /*) ;; *) DESTDIR=$PWD/$DESTDIR && export DESTDIR ;; esac
 place=${DESTDIR:-}$prefix
+# A manifest holds one path a line, and a CR in it is taken for a CR LF line end: a place
+# with either could not be removed exactly, so nothing is done there.
+cr=$(printf '\r')
+case $place in *"
+"* | *"$cr"*)
+  echo "make $action: PREFIX or DESTDIR holds a line break (a newline or a CR), which the" \
+    "manifest of an install cannot hold; nothing was done" >&2
+  exit 1
+  ;;
+esac
 folder=$build/install-manifests
 digest=$(printf '%s' "$place" | sha256sum | cut -c1-16)
 manifest=$folder/$digest.txt
@@ -57,7 +73,6 @@ uninstall)
     fi
     exit 1
   fi
-  cr=$(printf '\r')
   if [ ! -s "$manifest" ] || grep -q "$cr" "$manifest" || grep -qv '^/' "$manifest"; then
     echo "make uninstall: $manifest is not a list of absolute paths, one a line (CR LF line" \
       "ends?); nothing was removed and it is kept" >&2

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # make install and make uninstall (scripts/install.sh) as a user meets them: two prefixes,
 # one with a blank in it, each uninstalled on its own; one under DESTDIR; a manifest with
-# CR LF line ends refused and kept, with nothing removed.
+# CR LF line ends refused and kept, with nothing removed; places that a manifest cannot
+# hold refused before anything is written, and every other held exactly.
 #   install_check.sh SCRIPT BUILD_DIR WORK_DIR [EXE]   (EXE: the suffix of a program's file)
 set -u
 script=$1 build=$2 work=$3 exe=${4-}
@@ -43,4 +44,37 @@ tr -d '\r' < "$work/crlf" > "$manifest"
 if "$script" uninstall "$build" "$plain" 2>/dev/null; then
   fail "a second uninstall reported success"
 fi
+
+# A line break in the place (PREFIX or DESTDIR) would split its paths in the manifest: a
+# newline makes one of them a file elsewhere, which uninstalling would remove. Each such
+# place is refused, by install and by uninstall, before anything is written.
+nl='
+'
+cr=$(printf '\r')
+victim="$work/victim"
+mkdir -p "$victim/bin" && : > "$victim/bin/springrate$exe"
+before=$(find "$work" "$build/install-manifests" 2>/dev/null | sort)
+for row in "|$work/nl$nl$victim" "|$work/cr$cr" "$work/nl$nl$victim|/opt/springrate"; do
+  for action in install uninstall; do
+    if DESTDIR=${row%%|*} "$script" $action "$build" "${row#*|}" >/dev/null 2>"$work/err"; then
+      fail "$action accepted the place $(printf '%s' "$row" | od -An -c)"
+    fi
+    grep -q "cannot hold" "$work/err" || fail "the refusal says: $(cat "$work/err")"
+  done
+done
+after=$(find "$work" "$build/install-manifests" 2>/dev/null | sort)
+[ "$after" = "$before" ] ||
+  fail "a refused place had files written: $(printf '%s\n' "$after" | grep -vxF -e "$before")"
+
+# A place is held exactly whatever its bytes (here a path that is not UTF-8, in a UTF-8
+# locale), and a relative DESTDIR as the folder that it names.
+latin1=$(printf '%s/caf\351' "$work")
+for row in "|$latin1" "relative|/opt/springrate"; do
+  ( cd "$work" && export LC_ALL=C.UTF-8 DESTDIR="${row%%|*}" &&
+    "$script" install "$build" "${row#*|}" >/dev/null &&
+    "$script" uninstall "$build" "${row#*|}" >/dev/null ) || fail "installing to $row and back"
+done
+[ -z "$(find "$latin1" "$work/relative" -type f)" ] ||
+  fail "uninstalling left: $(find "$latin1" "$work/relative" -type f)"
+
 echo "ok"
