@@ -45,16 +45,36 @@ manifest=$folder/$digest.txt
 
 case $action in
 install)
-  "${CMAKE:-cmake}" --install "$build" --prefix "$prefix"
+  # The manifest is made from CMake's report of each file it installs ("-- Installing:
+  # <path>", DESTDIR included), a line at a time before the file is written, so that an
+  # install that fails half-way leaves a manifest of what it wrote. Its own manifest is
+  # no use here: written only at the end, it also splits paths at every ";".
+  if grep -q '^CMAKE_INSTALL_MESSAGE:[A-Z]*=NEVER$' "$build/CMakeCache.txt" 2>/dev/null; then
+    echo "make install: $build is configured with CMAKE_INSTALL_MESSAGE=NEVER, so the" \
+      "files installed could not be listed for make uninstall; nothing was done" >&2
+    exit 1
+  fi
   mkdir -p "$folder"
-  # Installed again, the place keeps every file of both installs. CMake's manifest names
-  # the files without DESTDIR (and does not end its last line).
-  { [ ! -f "$manifest" ] || cat "$manifest"
-    awk '{ print ENVIRON["DESTDIR"] $0 }' "$build/install_manifest.txt"; } |
-    grep -v '^$' | sort -u > "$manifest.new"
-  mv "$manifest.new" "$manifest"
-  rm -f "$build/install_manifest.txt"
   printf '%s\n' "$place" > "$folder/$digest.place"
+  touch "$manifest"  # installed again, the place keeps every file of both installs
+  exec 3>&1
+  status=$({ if "${CMAKE:-cmake}" --install "$build" --prefix "$prefix"; then echo 0 >&4
+    else echo $? >&4; fi | while IFS= read -r line; do
+      case $line in "-- Installing: "* | "-- Up-to-date: "*)
+        printf '%s\n' "${line#-- *: }" >> "$manifest" ;;
+      esac
+      printf '%s\n' "$line" >&3
+    done; } 4>&1)
+  sort -u "$manifest" > "$manifest.new"
+  mv "$manifest.new" "$manifest"
+  # An install that wrote nothing leaves no manifest behind.
+  [ -s "$manifest" ] || rm -f "$manifest" "$folder/$digest.place"
+  rm -f "$build/install_manifest.txt"
+  if [ "$status" != 0 ]; then
+    echo "make install: the install to $place failed; make uninstall with the same" \
+      "PREFIX and DESTDIR removes what it wrote" >&2
+    exit "$status"
+  fi
   ;;
 uninstall)
   # What a plain cmake --install to the place wrote (the build's own manifest) counts too.
@@ -78,7 +98,10 @@ uninstall)
       "ends?); nothing was removed and it is kept" >&2
     exit 1
   fi
-  xargs -r -d '\n' rm -fv -- < "$manifest"
+  # CMake reports the folders it makes as well; they go with the project's folders below.
+  while IFS= read -r path || [ -n "$path" ]; do  # CMake's own does not end its last line
+    if [ -L "$path" ] || [ ! -d "$path" ]; then rm -fv -- "$path"; fi
+  done < "$manifest"
   sed 's|/[^/]*$||' "$manifest" | grep -E '/(valueio(/detail)?|doc/springrate(/docs)?)$' | sort -ru |
     xargs -r -d '\n' rmdir --ignore-fail-on-non-empty --
   rm -f "$manifest" "$folder/$digest.place"

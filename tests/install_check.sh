@@ -3,7 +3,8 @@
 # make install and make uninstall (scripts/install.sh) as a user meets them: two prefixes,
 # one with a blank in it, each uninstalled on its own; one under DESTDIR; a manifest with
 # CR LF line ends refused and kept, with nothing removed; places that a manifest cannot
-# hold refused before anything is written, and every other held exactly.
+# hold refused before anything is written, and every other held exactly; a failed install
+# undone.
 #   install_check.sh SCRIPT BUILD_DIR WORK_DIR [EXE]   (EXE: the suffix of a program's file)
 set -u
 script=$1 build=$2 work=$3 exe=${4-}
@@ -76,5 +77,15 @@ for row in "|$latin1" "relative|/opt/springrate"; do
 done
 [ -z "$(find "$latin1" "$work/relative" -type f)" ] ||
   fail "uninstalling left: $(find "$latin1" "$work/relative" -type f)"
+
+# An install that fails half-way (here a file where the manual's folder must go) has listed
+# what it wrote before the failure: uninstalling removes it, and the file in the way stays.
+broken="$work/broken"
+mkdir -p "$broken/share" && : > "$broken/share/man"
+if "$script" install "$build" "$broken" >/dev/null 2>&1; then fail "an install into $broken succeeded"; fi
+[ -x "$broken/bin/springrate$exe" ] || fail "the failed install wrote no program to fail after"
+"$script" uninstall "$build" "$broken" >/dev/null || fail "uninstall after the failed install"
+[ "$(find "$broken" -type f)" = "$broken/share/man" ] ||
+  fail "uninstalling the failed install left: $(find "$broken" -type f)"
 
 echo "ok"
