@@ -5,6 +5,10 @@
 # writes the program's dialogue alone to standard output.
 SHELL := bash
 .SHELLFLAGS := -o pipefail -c
+# Variables given on the command line reach the make that cmake --build runs through the
+# environment alone: given to it as definitions in MAKEFLAGS, it would expand the $ in them
+# when exporting them (and run the command of a PREFIX that holds "$(shell ...)").
+MAKEOVERRIDES :=
 # Every build folder is BUILD_DIR or BUILD_DIR-<target>; JOBS is the one count of parallel
 # jobs for every build and every test run, the builds that tests make among them.
 BUILD_DIR ?= build
@@ -54,14 +58,20 @@ test:
 # build's CMAKE_INSTALL_PREFIX unless given) may hold blanks; DESTDIR, when given, is
 # honoured as CMake's install honours it. Each place installed to keeps a manifest of its
 # own (scripts/install.sh), from which make uninstall with the same PREFIX and DESTDIR
-# removes what that install wrote.
+# removes what that install wrote. PREFIX and DESTDIR reach the script as data: their text
+# as given (make expands no $ in it), through the environment rather than spliced into
+# the recipe's shell line, and never exported under their own names, which would expand it.
+unexport PREFIX DESTDIR
+install uninstall: export install_prefix := $(value PREFIX)
+install uninstall: export install_destdir := $(value DESTDIR)
 install:
 	@$(DEPS) run
 	@$(call configure_and_build,$(BUILD_DIR),$(RELEASE) $(CMAKE_ARGS),springrate valueio)
-	@CMAKE="$(CMAKE)" scripts/install.sh install $(BUILD_DIR) "$(PREFIX)"
+	@DESTDIR="$$install_destdir" CMAKE="$(CMAKE)" scripts/install.sh install $(BUILD_DIR) \
+	  "$$install_prefix"
 
 uninstall:
-	@scripts/install.sh uninstall $(BUILD_DIR) "$(PREFIX)"
+	@DESTDIR="$$install_destdir" scripts/install.sh uninstall $(BUILD_DIR) "$$install_prefix"
 
 # The packages springrate and libvalueio-dev (cmake/packaging.cmake), built as a Debian
 # package build is: with the flags of dpkg-buildflags (CPPFLAGS appended to CXXFLAGS, as

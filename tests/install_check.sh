@@ -1,13 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# make install and make uninstall (scripts/install.sh) as a user meets them: two prefixes,
-# one with a blank in it, each uninstalled on its own; one under DESTDIR; a manifest with
-# CR LF line ends refused and kept, with nothing removed; places that a manifest cannot
-# hold refused before anything is written, and every other held exactly; a failed install
-# undone.
-#   install_check.sh SCRIPT BUILD_DIR WORK_DIR [EXE]   (EXE: the suffix of a program's file)
+# make install and make uninstall (the Makefile's targets and scripts/install.sh) as a user
+# meets them: two prefixes, one with a blank in it, each uninstalled on its own; one under
+# DESTDIR; a manifest with CR LF line ends refused and kept, with nothing removed; places
+# that a manifest cannot hold refused before anything is written, and every other held
+# exactly; prefixes with the shell's and make's own characters passed through make as they
+# are; a failed install undone.
+#   install_check.sh SOURCE_DIR BUILD_DIR WORK_DIR [EXE]   (EXE: the suffix of a program's file)
 set -u
-script=$1 build=$2 work=$3 exe=${4-}
+source=$1 build=$2 work=$3 exe=${4-}
+script=$source/scripts/install.sh
 unset DESTDIR
 rm -rf "$work"
 mkdir -p "$work"
@@ -77,6 +79,29 @@ for row in "|$latin1" "relative|/opt/springrate"; do
 done
 [ -z "$(find "$latin1" "$work/relative" -type f)" ] ||
   fail "uninstalling left: $(find "$latin1" "$work/relative" -type f)"
+
+# make install and make uninstall take PREFIX and DESTDIR as they are given, on the command
+# line or from the environment: the shell runs nothing in them, make expands nothing, and
+# the manifest keeps a path with a ";" whole. The build step is a make that builds nothing,
+# standing for the one that cmake --build runs: the suite's own build is what is installed.
+command -v make >/dev/null || fail "make is not installed"
+marker="$work/ran"
+odd="$work/q\"; touch $marker; echo \"'\$HOME \$(shell touch $marker)x;y"
+odd_stage="$work/s\$HOME"
+printf 'all:\n\t@true\n' > "$work/build_step.mk"
+in_make() ( cd "$source" && unset MAKEFLAGS MAKELEVEL MFLAGS &&
+  make BUILD_DIR="$build" DEPS=true "configure_and_build=\$(MAKE) -f $work/build_step.mk" \
+    "$@" >/dev/null )
+in_make install PREFIX="$odd" || fail "make install PREFIX='$odd'"
+[ -x "$odd/bin/springrate$exe" ] && [ -f "$odd/share/man/man1/springrate.1" ] ||
+  fail "make install PREFIX='$odd' did not install there"
+in_make uninstall PREFIX="$odd" || fail "make uninstall PREFIX='$odd'"
+[ -z "$(find "$odd" -type f)" ] || fail "make uninstall left in $odd: $(find "$odd" -type f)"
+PREFIX=$odd DESTDIR=$odd_stage in_make install || fail "make install, '$odd' in the environment"
+[ -x "$odd_stage$odd/bin/springrate$exe" ] || fail "the install under $odd_stage lacks its files"
+in_make uninstall PREFIX="$odd" DESTDIR="$odd_stage" || fail "make uninstall DESTDIR='$odd_stage'"
+[ -z "$(find "$odd_stage" -type f)" ] || fail "make uninstall left in $odd_stage"
+[ ! -e "$marker" ] || fail "a command in PREFIX was run"
 
 # An install that fails half-way (here a file where the manual's folder must go) has listed
 # what it wrote before the failure: uninstalling removes it, and the file in the way stays.
