@@ -5,6 +5,8 @@
 # writes the program's dialogue alone to standard output.
 SHELL := bash
 .SHELLFLAGS := -o pipefail -c
+# No "Entering directory" lines from the make that cmake --build runs.
+MAKEFLAGS += --no-print-directory
 # Variables given on the command line reach the make that cmake --build runs through the
 # environment alone: given to it as definitions in MAKEFLAGS, it would expand the $ in them
 # when exporting them (and run the command of a PREFIX that holds "$(shell ...)").

@@ -89,9 +89,10 @@ marker="$work/ran"
 odd="$work/q\"; touch $marker; echo \"'\$HOME \$(shell touch $marker)x;y"
 odd_stage="$work/s\$HOME"
 printf 'all:\n\t@true\n' > "$work/build_step.mk"
+# That make says nothing of the folders it enters either.
 in_make() ( cd "$source" && unset MAKEFLAGS MAKELEVEL MFLAGS &&
   make BUILD_DIR="$build" DEPS=true "configure_and_build=\$(MAKE) -f $work/build_step.mk" \
-    "$@" >/dev/null )
+    "$@" >"$work/make.out" && ! grep -F "Entering directory" "$work/make.out" )
 in_make install PREFIX="$odd" || fail "make install PREFIX='$odd'"
 [ -x "$odd/bin/springrate$exe" ] && [ -f "$odd/share/man/man1/springrate.1" ] ||
   fail "make install PREFIX='$odd' did not install there"
