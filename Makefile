@@ -11,6 +11,7 @@ MAKEFLAGS += --no-print-directory
 # environment alone: given to it as definitions in MAKEFLAGS, it would expand the $ in them
 # when exporting them (and run the command of a PREFIX that holds "$(shell ...)").
 MAKEOVERRIDES :=
+THIS_MAKEFILE := $(lastword $(MAKEFILE_LIST))
 # Every build folder is BUILD_DIR or BUILD_DIR-<target>; JOBS is the one count of parallel
 # jobs for every build and every test run, the builds that tests make among them.
 BUILD_DIR ?= build
@@ -36,22 +37,32 @@ configure_and_build = $(CMAKE) -S . -B $(1) $(2) >/dev/null && \
 ctest_in = ctest --test-dir $(1) --output-on-failure
 suite = $(call configure_and_build,$(1),$(2)) && $(call ctest_in,$(1))
 
-.PHONY: all build run test install uninstall deb deb-check test-sanitize test-libcxx \
-  test-double-only windows \
-  test-windows test-wasm web test-web test-aarch64 test-armhf test-i386 fuzz tidy bench clean
+# Each target's line in make help is the "## target: what it does" comment at its rule;
+# those comments are also the list of the targets that name no file.
+TARGETS := $(shell sed -n 's/^## \([a-z0-9-]*\): .*/\1/p' $(THIS_MAKEFILE))
+.PHONY: $(TARGETS)
 
+## all: the same as build (what make with no target does)
 all: build
 
+## help: this list, a line for each target
+help:
+	@echo "make [TARGET] [VARIABLE=value...], variables in CONTRIBUTING.md; targets:"
+	@sed -n 's/^## \([a-z0-9-]*\): /\1\t/p' $(THIS_MAKEFILE) | expand -t 18 | sed 's/^/  /'
+
+## build: the program, the module, its tests and the example (build/)
 build:
 	@$(DEPS) run
 	@$(call configure_and_build,$(BUILD_DIR),$(RELEASE) $(CMAKE_ARGS))
 
 # The program alone: none of the tests or the example.
+## run: builds the program alone, then runs it
 run:
 	@$(DEPS) run
 	@$(call configure_and_build,$(BUILD_DIR),$(RELEASE) $(CMAKE_ARGS),springrate)
 	@$(BUILD_DIR)/springrate
 
+## test: builds everything, then runs every test
 test:
 	@$(DEPS) test
 	@$(call suite,$(BUILD_DIR),$(RELEASE) $(CMAKE_ARGS))
@@ -66,18 +77,21 @@ test:
 unexport PREFIX DESTDIR
 install uninstall: export install_prefix := $(value PREFIX)
 install uninstall: export install_destdir := $(value DESTDIR)
+## install: the program and the module into PREFIX (DESTDIR honoured)
 install:
 	@$(DEPS) run
 	@$(call configure_and_build,$(BUILD_DIR),$(RELEASE) $(CMAKE_ARGS),springrate valueio)
 	@DESTDIR="$$install_destdir" CMAKE="$(CMAKE)" scripts/install.sh install $(BUILD_DIR) \
 	  "$$install_prefix"
 
+## uninstall: removes what make install wrote (same PREFIX and DESTDIR)
 uninstall:
 	@DESTDIR="$$install_destdir" scripts/install.sh uninstall $(BUILD_DIR) "$$install_prefix"
 
 # The packages springrate and libvalueio-dev (cmake/packaging.cmake), built as a Debian
 # package build is: with the flags of dpkg-buildflags (CPPFLAGS appended to CXXFLAGS, as
 # CMake has no variable of its own for them), the build type None and the prefix /usr.
+## deb: the packages springrate and libvalueio-dev, in build-deb/
 deb:
 	@$(DEPS) deb
 	@$(call configure_and_build,$(BUILD_DIR)-deb,-DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
@@ -92,6 +106,7 @@ deb:
 # but the two tags that a package built outside Debian's archive always draws fails.
 # hardening-no-fortify-functions is lintian's note that the program calls nothing that
 # fortify rewrites (hardening-check finds the fortified calls all the same).
+## deb-check: make deb, then lintian --pedantic on the packages
 deb-check: deb
 	@$(DEPS) deb-check
 	lintian --pedantic -I -E --fail-on error,warning,info,pedantic \
@@ -105,6 +120,7 @@ deb-check: deb
 # which the program's terminal handling relies on.
 TSAN_TESTS := valueio_test valueio_posix_test platform_test numscan_test
 CLANG_STRICT := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_WERROR=ON
+## test-sanitize: the suite under ASan and UBSan, the module's under TSan
 test-sanitize:
 	@$(DEPS) sanitize
 	@$(call suite,$(BUILD_DIR)-sanitize,$(CLANG_STRICT) -DVALUEIO_SANITIZE=ON $(CMAKE_ARGS))
@@ -120,6 +136,8 @@ test-sanitize:
 # libstdc++, whose random distributions call glibc's logl, which takes the x87's format.
 libcxx_flags := -stdlib=libc++
 double-only_flags := -mlong-double-64 -stdlib=libc++
+## test-libcxx: the suite with clang++ and libc++
+## test-double-only: the suite where long double is double (clang++, libc++)
 test-libcxx test-double-only: test-%:
 	@$(DEPS) $*
 	@$(call suite,$(BUILD_DIR)-$*,$(RELEASE) -DCMAKE_CXX_COMPILER=clang++ \
@@ -137,6 +155,7 @@ cross_test = $(call configure_and_build,$(1),$(call cross_options,$(2))) && \
 # and the zip for users, springrate-<version>-win64.zip.
 WINDOWS_DIR := $(BUILD_DIR)-windows
 WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
+## windows: build-windows/springrate.exe and the zip for Windows users
 windows:
 	@$(DEPS) windows
 	@$(call configure_and_build,$(WINDOWS_DIR),$(call cross_options,$(WINDOWS_TOOLCHAIN)),springrate manual_text)
@@ -150,6 +169,7 @@ windows:
 # which keep its standard output open: it is one that writes nothing. (The build needs the
 # server too: it lists the tests of each suite by running it.)
 export WINEPREFIX ?= $(abspath $(WINDOWS_DIR))/wineprefix
+## test-windows: the suite built for Windows, run under Wine
 test-windows:
 	@$(DEPS) windows
 	@mkdir -p "$$WINEPREFIX"
@@ -166,6 +186,10 @@ wasm_toolchain := cmake/emscripten-node.cmake
 aarch64_toolchain := cmake/aarch64-linux-gnu.cmake
 armhf_toolchain := cmake/arm-linux-gnueabihf.cmake
 i386_toolchain := cmake/i686-linux-gnu.cmake
+## test-wasm: the suite as WebAssembly, under node
+## test-aarch64: the suite for 64-bit ARM Linux, under qemu
+## test-armhf: the suite for 32-bit ARM Linux, under qemu
+## test-i386: the suite for 32-bit x86 Linux, its arithmetic on SSE
 test-wasm test-aarch64 test-armhf test-i386: test-%:
 	@$(DEPS) $*
 	@$(call cross_test,$(BUILD_DIR)-$*,$($*_toolchain))
@@ -173,6 +197,7 @@ test-wasm test-aarch64 test-armhf test-i386: test-%:
 # The web page: $(BUILD_DIR)-web/site/, a static site to serve or to open from disk, and the same
 # site packed as $(BUILD_DIR)-web/springrate-<version>-web.zip. The terminal, xterm.js, comes
 # from npm (web/package-lock.json), installed by the dependency step.
+## web: the web page, build-web/site/, and its zip
 web:
 	@$(DEPS) web
 	@$(call configure_and_build,$(BUILD_DIR)-web,--toolchain cmake/emscripten-web.cmake \
@@ -180,12 +205,14 @@ web:
 	@ls -d $(BUILD_DIR)-web/site $(BUILD_DIR)-web/springrate-*-web.zip
 
 # The page in Debian's headless Chromium, served from 127.0.0.1 and opened from the zip.
+## test-web: the page in Debian's headless Chromium
 test-web: web
 	@$(DEPS) test-web
 	node tests/web_page_test.mjs $(BUILD_DIR)-web
 
 # Each fuzz target replays its committed corpus, then fuzzes for FUZZ_SECONDS into a
 # scratch corpus in the build folder; the committed corpus is only read.
+## fuzz: each fuzz target on its corpus, then for FUZZ_SECONDS
 fuzz:
 	@$(DEPS) fuzz
 	@$(call configure_and_build,$(BUILD_DIR)-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -204,6 +231,7 @@ fuzz:
 BENCH_DIR := $(BUILD_DIR)-bench
 BENCH_BUILDS := g++-O2 g++-O3 clang++-O2 clang++-O3
 BENCH_OPTIONS = $(RELEASE) -DVALUEIO_BENCH=ON -DBUILD_TESTING=OFF $(CMAKE_ARGS)
+## bench: the benchmarks, beside their peers
 bench:
 	@$(DEPS) bench
 	@for b in $(BENCH_BUILDS); do \
@@ -217,10 +245,12 @@ bench:
 
 # clang-tidy on the project's own sources, with the compile commands of the g++ build. The
 # count of diagnostics suppressed in system headers ("N warnings generated.") is dropped.
+## tidy: clang-tidy on the project's own sources
 tidy:
 	@$(DEPS) tidy
 	@$(CMAKE) -S . -B $(BUILD_DIR) $(RELEASE) $(CMAKE_ARGS) >/dev/null
 	clang-tidy -p $(BUILD_DIR) --quiet $(SOURCES) 2>&1 | { grep -Ev '^[0-9]+ warnings? generated\.$$' || true; }
 
+## clean: removes every build folder (build and build-*)
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-*
