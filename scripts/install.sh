@@ -30,12 +30,19 @@ case $prefix in /*) ;; *) prefix=$PWD/$prefix ;; esac
 case ${DESTDIR:-} in '' | /*) ;; *) DESTDIR=$PWD/$DESTDIR && export DESTDIR ;; esac
 place=${DESTDIR:-}$prefix
 # A manifest holds one path a line, and a CR in it is taken for a CR LF line end: a place
-# with either could not be removed exactly, so nothing is done there.
+# with either could not be removed exactly. CMake takes a backslash for a folder separator,
+# and would install elsewhere, or fail half-way. Nothing is done in such a place.
 cr=$(printf '\r')
-case $place in *"
+case $place in
+*"
 "* | *"$cr"*)
   echo "make $action: PREFIX or DESTDIR holds a line break (a newline or a CR), which the" \
     "manifest of an install cannot hold; nothing was done" >&2
+  exit 1
+  ;;
+*\\*)
+  echo "make $action: PREFIX or DESTDIR holds a backslash, which CMake's install takes for a" \
+    "folder separator; nothing was done" >&2
   exit 1
   ;;
 esac

@@ -49,20 +49,22 @@ if "$script" uninstall "$build" "$plain" 2>/dev/null; then
 fi
 
 # A line break in the place (PREFIX or DESTDIR) would split its paths in the manifest: a
-# newline makes one of them a file elsewhere, which uninstalling would remove. Each such
-# place is refused, by install and by uninstall, before anything is written.
+# newline makes one of them a file elsewhere, which uninstalling would remove. CMake takes
+# a backslash for a folder separator. Each such place is refused, by install and by
+# uninstall, before anything is written.
 nl='
 '
 cr=$(printf '\r')
 victim="$work/victim"
 mkdir -p "$victim/bin" && : > "$victim/bin/springrate$exe"
 before=$(find "$work" "$build/install-manifests" 2>/dev/null | sort)
-for row in "|$work/nl$nl$victim" "|$work/cr$cr" "$work/nl$nl$victim|/opt/springrate"; do
+for row in "|$work/nl$nl$victim" "|$work/cr$cr" "$work/nl$nl$victim|/opt/springrate" \
+  "|$work/back\\slash" "$work/back\\slash|/opt/springrate"; do
   for action in install uninstall; do
     if DESTDIR=${row%%|*} "$script" $action "$build" "${row#*|}" >/dev/null 2>"$work/err"; then
       fail "$action accepted the place $(printf '%s' "$row" | od -An -c)"
     fi
-    grep -q "cannot hold" "$work/err" || fail "the refusal says: $(cat "$work/err")"
+    grep -q "nothing was done" "$work/err" || fail "the refusal says: $(cat "$work/err")"
   done
 done
 after=$(find "$work" "$build/install-manifests" 2>/dev/null | sort)
