@@ -84,9 +84,11 @@ install)
   fi
   ;;
 uninstall)
-  # What a plain cmake --install to the place wrote (the build's own manifest) counts too.
+  # What a plain cmake --install to the place wrote (the build's own manifest) counts too:
+  # each of its paths begins with the place (and not only holds it, as one elsewhere may).
   plain=$build/install_manifest.txt
-  if [ ! -f "$manifest" ] && [ -s "$plain" ] && ! grep -qvF "$place/" "$plain"; then
+  if [ ! -f "$manifest" ] && [ -s "$plain" ] &&
+    place_=$place/ awk 'index($0, ENVIRON["place_"]) != 1 { exit 1 }' "$plain"; then
     mkdir -p "$folder"
     mv "$plain" "$manifest"
     printf '%s\n' "$place" > "$folder/$digest.place"

@@ -106,6 +106,18 @@ in_make uninstall PREFIX="$odd" DESTDIR="$odd_stage" || fail "make uninstall DES
 [ -z "$(find "$odd_stage" -type f)" ] || fail "make uninstall left in $odd_stage"
 [ ! -e "$marker" ] || fail "a command in PREFIX was run"
 
+# A plain cmake --install leaves CMake's own manifest, which uninstalling its place takes
+# for that place's; not for a place that its paths only hold, as here $work/a in
+# $work/other$work/a.
+elsewhere="$work/other$work/a"
+"${CMAKE:-cmake}" --install "$build" --prefix "$elsewhere" >/dev/null || fail "cmake --install"
+if "$script" uninstall "$build" "$work/a" >/dev/null 2>&1; then
+  fail "uninstalling $work/a took the manifest of $elsewhere"
+fi
+[ -x "$elsewhere/bin/springrate$exe" ] || fail "uninstalling $work/a removed files of $elsewhere"
+"$script" uninstall "$build" "$elsewhere" >/dev/null || fail "uninstall from $elsewhere"
+[ -z "$(find "$elsewhere" -type f)" ] || fail "uninstalling left in $elsewhere"
+
 # An install that fails half-way (here a file where the manual's folder must go) has listed
 # what it wrote before the failure: uninstalling removes it, and the file in the way stays.
 broken="$work/broken"
