@@ -431,7 +431,19 @@ consteval SpecFor<T>::SpecFor(const Spec& given)
                                 'L'>(spec[alone.changed_by]);
     detail::SpecCheck check = detail::check_spec(spec);
     std::int8_t code = check.code;
-    if (!check.usable) refused_spec("vin and vpr refuse this spec for any variable");
+    // Each refusal names the spec for the variable's type, as the line that the compiler
+    // shows is all that the programmer reads.
+    // clang-format off
+    if (!check.usable) {
+        if (std::is_same_v<T, char>)          refused_spec(R"(vin and vpr refuse this spec for any variable; for a char use "c")");
+        if (std::is_same_v<T, std::int16_t>)  refused_spec(R"(vin and vpr refuse this spec for any variable; for a std::int16_t use "d")");
+        if (std::is_same_v<T, std::uint16_t>) refused_spec(R"(vin and vpr refuse this spec for any variable; for a std::uint16_t use "u")");
+        if (std::is_same_v<T, std::int32_t>)  refused_spec(R"(vin and vpr refuse this spec for any variable; for a std::int32_t use "ld")");
+        if (std::is_same_v<T, std::uint32_t>) refused_spec(R"(vin and vpr refuse this spec for any variable; for a std::uint32_t use "lu")");
+        if (std::is_same_v<T, float>)         refused_spec(R"(vin and vpr refuse this spec for any variable; for a float use "f")");
+        if (std::is_same_v<T, double>)        refused_spec(R"(vin and vpr refuse this spec for any variable; for a double use "lf")");
+    }
+    // clang-format on
     if (std::is_same_v<T, std::int32_t> && (code == T_SHORT || code == T_INT))
         refused_spec(R"(use std::int16_t for "d", or "ld" for a 32-bit int)");
     if (std::is_same_v<T, std::uint32_t> && (code == T_USHORT || code == T_UINT))
@@ -444,7 +456,17 @@ consteval SpecFor<T>::SpecFor(const Spec& given)
         refused_spec(R"(use double for "lf", or "f" for a float)");
     if (std::is_same_v<T, double> && code == T_FLOAT)
         refused_spec(R"(use float for "f", or "lf" for a double)");
-    refused_spec("the spec names another type than the variable's");
+    // A spec of another kind: a text's or a character's, an integer's for a floating
+    // variable, a floating one for an integer.
+    // clang-format off
+    if (std::is_same_v<T, char>)          refused_spec(R"(the spec names another type than the variable's; for a char use "c")");
+    if (std::is_same_v<T, std::int16_t>)  refused_spec(R"(the spec names another type than the variable's; for a std::int16_t use "d")");
+    if (std::is_same_v<T, std::uint16_t>) refused_spec(R"(the spec names another type than the variable's; for a std::uint16_t use "u")");
+    if (std::is_same_v<T, std::int32_t>)  refused_spec(R"(the spec names another type than the variable's; for a std::int32_t use "ld")");
+    if (std::is_same_v<T, std::uint32_t>) refused_spec(R"(the spec names another type than the variable's; for a std::uint32_t use "lu")");
+    if (std::is_same_v<T, float>)         refused_spec(R"(the spec names another type than the variable's; for a float use "f")");
+    if (std::is_same_v<T, double>)        refused_spec(R"(the spec names another type than the variable's; for a double use "lf")");
+    // clang-format on
 }
 #endif
 
