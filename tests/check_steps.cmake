@@ -13,12 +13,13 @@ if(TOOLCHAIN)
 endif()
 separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS} ${LINK_FLAGS}")
 
-# A step that must succeed, its output shown when it fails.
+# A step that must succeed, its output shown when it fails and kept in step_output.
 function(run_step)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "failed: ${ARGN}\n${out}")
   endif()
+  set(step_output "${out}" PARENT_SCOPE)
 endfunction()
 
 # A program that must end well and print expected, its CR LF line ends read as LF; run

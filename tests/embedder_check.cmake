@@ -21,6 +21,11 @@ foreach(standard 17 20)
   ")
   run_step(${CMAKE_COMMAND} -S ${work}/source -B ${work}/build -DCMAKE_BUILD_TYPE=Release
            -DCMAKE_CXX_STANDARD=${standard} ${configure_options})
+  # The subproject's checks of the compiler and the linker are its own business.
+  if(step_output MATCHES "Performing Test[^\n]*")
+    message(FATAL_ERROR "C++${standard}: configuring the embedder shows the subproject's checks:"
+      " ${CMAKE_MATCH_0}")
+  endif()
   run_step(${CMAKE_COMMAND} --build ${work}/build)
   run_step(${CMAKE_COMMAND} --install ${work}/build --prefix ${work}/prefix)
 
