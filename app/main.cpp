@@ -40,16 +40,18 @@ double checked(springrate::Stored step) {
         platform::FormatArg arg = platform::text_arg(step.error);
         platform::format_text(line, sizeof line, "springrate: floating-point error: %s", &arg, 1);
         platform::write_error_line(line);
+        platform::write_error_line({"springrate: ", step.cause});
         end_run(1);
     }
     return step.value;
 }
 
 // One measurement in inches, kept in millimetres, before the next question is asked.
-double measurement_mm(const char* prompt, double default_inches) {
+double measurement_mm(springrate::Measurement measurement, const char* prompt,
+                      double default_inches) {
     double value;
     valueio::vin(prompt, &value, "lf", default_inches, "in");
-    return checked(springrate::millimetres(value));
+    return checked(springrate::millimetres(measurement, value));
 }
 
 // Each line fits a terminal of 80 columns without wrapping.
@@ -72,9 +74,10 @@ const char kUsage[] =
     "\n"
     "Exit status:\n"
     "  0  the spring constant was printed\n"
-    "  1  the formula has no value for the answers, or standard input could not be\n"
-    "     read (the defaults then give the result), or standard output could not be\n"
-    "     written\n"
+    "  1  the formula has no value for the answers (a second error line says why:\n"
+    "     a wire diameter of 0, equal diameters, n = L/d - 1.7 of 0, a value beyond\n"
+    "     the double range), unreadable input (the defaults then give the result),\n"
+    "     or output that could not be written\n"
     "  ended by Ctrl-C or a signal: 130 for Ctrl-C in a POSIX shell (128 plus the\n"
     "     signal), 0xC000013A on Windows\n"
     "\n"
@@ -118,9 +121,10 @@ int main(int argc, char** argv) {
     name_unknown_options(argc, argv);
     platform::write_line("Tolvenbrik's SPRING CONSTANT CALCULATION\n");
 
-    double od = measurement_mm("Outside diameter of spring", 1.34);
-    double d = measurement_mm("Wire diameter", 0.157);
-    double len = measurement_mm("Compressed length of spring", 1.1);
+    using springrate::Measurement;
+    double od = measurement_mm(Measurement::OutsideDiameter, "Outside diameter of spring", 1.34);
+    double d = measurement_mm(Measurement::WireDiameter, "Wire diameter", 0.157);
+    double len = measurement_mm(Measurement::CompressedLength, "Compressed length of spring", 1.1);
 
     double k = checked(springrate::spring_constant(od, d, len));
 

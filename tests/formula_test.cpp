@@ -47,7 +47,8 @@ std::string printed(const char* const (&answers)[3]) {
         double inches = 0;
         if (!valueio::detail::scan(answers[i], "%lf", inches))
             return std::string("unreadable answer ") + answers[i];
-        springrate::Stored step = springrate::millimetres(inches);
+        springrate::Stored step =
+            springrate::millimetres(static_cast<springrate::Measurement>(i), inches);
         if (step.error) return error_text(step.error);
         mm[i] = step.value;
     }

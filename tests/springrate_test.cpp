@@ -55,36 +55,44 @@ TEST(Program, PrintsTheSpringConstantForTheAnswers) {
     }
 }
 
-TEST(Program, EndsAtTheStepThatHasNoValue) {
+TEST(Program, EndsAtTheStepThatHasNoValueAndSaysWhy) {
     struct Case {
         const char* answers;
         std::string prompts;
         const char* error;
+        const char* cause;
     };
+    const char* const wire_is_0 = "the wire diameter is 0, and n = L/d - 1.7 divides by it";
+    const char* const n_is_0 = "the compressed length is 1.7 wire diameters, so n = L/d - 1.7 is 0";
     // clang-format off
     const Case cases[] = {
-        {"1\n0\n1\n",   kAllPrompts,         "divide by 0"},  // L / d with d = 0
-        {"1\n0\n0\n",   kAllPrompts,         "invalid"},      // 0 / 0
-        {"1\n1\n1\n",   kAllPrompts,         "divide by 0"},  // D = 0, so P3 = 0
-        {"1\n1e80\n1\n", kAllPrompts,        "overflow"},     // P4 beyond the double range
-        {"1e110\n1\n1\n", kAllPrompts,       "overflow"},     // P3
-        {"7e306\n-7e306\n1\n", kAllPrompts,  "overflow"},     // D
-        {"1\n1e-300\n7e306\n", kAllPrompts,  "overflow"},     // n
+        {"1\n0\n1\n",   kAllPrompts, "divide by 0", wire_is_0},  // L / d
+        {"1\n0\n0\n",   kAllPrompts, "invalid",     wire_is_0},  // 0 / 0
+        {"1\n1\n1\n",   kAllPrompts, "divide by 0", "the outside and wire diameters are equal, so the mean diameter is 0"},
+        // D is not 0, but its cube (and d to the 4th) are below the smallest double.
+        {"2e-200\n1e-200\n1\n", kAllPrompts, "invalid", "the mean diameter is so small that its cube is 0"},
+        {"1\n1e80\n1\n",       kAllPrompts, "overflow", "the wire diameter to the 4th power is beyond the double range"},
+        {"1e110\n1\n1\n",      kAllPrompts, "overflow", "the mean diameter cubed is beyond the double range"},
+        {"7e306\n-7e306\n1\n", kAllPrompts, "overflow", "the mean diameter D = OD - d is beyond the double range"},
+        {"1\n1e-300\n7e306\n", kAllPrompts, "overflow", "the coil count n = L/d - 1.7 is beyond the double range"},
         // L / d, at 64 bits, is the double 1.7 itself: n = 0. Then P4 / P3 / n divides by
         // zero, or with P4 = 0 is 0 / 0.
-        {"1\n0x1.e330913913f7fp-4\n0x1.9ab6150a1dc5fp-3\n", kAllPrompts, "divide by 0"},
-        {"1\n0x1.e330913913f7fp-304\n0x1.9ab6150a1dc5fp-303\n", kAllPrompts, "invalid"},
-        {"1e307\n",     kBanner + kPrompt1,  "overflow"},     // already in millimetres
-        {"inf\n",       kBanner + kPrompt1,  "overflow"},
-        {"1\n-1e999\n", kBanner + kPrompt1 + kPrompt2, "overflow"},
-        {"nan\n",       kBanner + kPrompt1,  "invalid"},
-        {"1\n1\nnan\n", kAllPrompts,         "invalid"},
+        {"1\n0x1.e330913913f7fp-4\n0x1.9ab6150a1dc5fp-3\n",     kAllPrompts, "divide by 0", n_is_0},
+        {"1\n0x1.e330913913f7fp-304\n0x1.9ab6150a1dc5fp-303\n", kAllPrompts, "invalid",     n_is_0},
+        // An answer ends the run before the next question.
+        {"1e307\n",     kBanner + kPrompt1, "overflow", "the outside diameter in millimetres is beyond the double range"},
+        {"inf\n",       kBanner + kPrompt1, "overflow", "the outside diameter is infinite or beyond the double range"},
+        {"1\n-1e999\n", kBanner + kPrompt1 + kPrompt2, "overflow", "the wire diameter is infinite or beyond the double range"},
+        {"nan\n",       kBanner + kPrompt1, "invalid",  "the outside diameter is not a number"},
+        {"1\n1\nnan\n", kAllPrompts,       "invalid",  "the compressed length is not a number"},
+        {"1\n1\n-1e307\n", kAllPrompts,    "overflow", "the compressed length in millimetres is beyond the double range"},
     };
     // clang-format on
     for (const Case& c : cases) {
         PipedRun run = run_piped(c.answers);
         EXPECT_EQ(run.out, c.prompts) << c.answers;
-        EXPECT_EQ(run.err, std::string("springrate: floating-point error: ") + c.error + "\n")
+        EXPECT_EQ(run.err, std::string("springrate: floating-point error: ") + c.error +
+                               "\nspringrate: " + c.cause + "\n")
             << c.answers;
         EXPECT_EQ(run.status, 1) << c.answers;
     }
@@ -96,7 +104,9 @@ TEST(Program, EndsEveryLineAsThePlatformDoes) {
     std::string expected;
     for (char c : run.out) expected += c == '\n' ? std::string(kLineEnd) : std::string(1, c);
     EXPECT_EQ(run.raw_out, expected);
-    EXPECT_EQ(run.raw_err, "springrate: floating-point error: divide by 0" + std::string(kLineEnd));
+    EXPECT_EQ(run.raw_err,
+              "springrate: floating-point error: divide by 0" + std::string(kLineEnd) +
+                  "springrate: the wire diameter is 0, and n = L/d - 1.7 divides by it" + kLineEnd);
 }
 
 TEST(Program, AnswersHelpAndVersionWithoutTouchingTheScreen) {

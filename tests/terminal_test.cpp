@@ -274,11 +274,13 @@ TEST_F(Terminal, TypedAnswersLandOnTheirPromptLines) {
 TEST_F(Terminal, AFailureShowsItsErrorLineAndNoResult) {
     TerminalSession t;
     answer(t, {"1", "0", "1"});
-    ASSERT_TRUE(t.wait_for_row(6, "after 1")) << describe(t.last());
+    ASSERT_TRUE(t.wait_for_row(7, "after 1")) << describe(t.last());
     const Screen& s = t.last();
     EXPECT_EQ(row_text(s, 5), "springrate: floating-point error: divide by 0");
-    expect_dialogue_colours(s, 6);
-    expect_default_colours(s, 6);
+    EXPECT_EQ(row_text(s, 6),
+              "springrate: the wire diameter is 0, and n = L/d - 1.7 divides by it");
+    expect_dialogue_colours(s, 7);
+    expect_default_colours(s, 7);
     EXPECT_EQ(t.exit_status(), "1");
 }
 

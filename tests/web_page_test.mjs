@@ -36,11 +36,12 @@ const ctrl = (key) => ({ key, ctrl: true });
 // The lines of a dialogue in which the answers were typed and each ended with Enter: the
 // banner and an empty line, each question with its answer as shown, then the last line
 // (the result after an empty line, or an error right below the last question).
-function dialogue(shown, last) {
+function dialogue(shown, last, cause) {
   const lines = [BANNER, ''];
   shown.forEach((answer, i) => lines.push(QUESTIONS[i] + answer));
   if (last.startsWith('Spring constant')) lines.push('');
   lines.push(last);
+  if (cause) lines.push(cause);
   return lines;
 }
 
@@ -200,10 +201,13 @@ describe('answers and the result line', () => {
     // Extended precision decides the sixth digit, and the powers are correctly rounded.
     { answers: ['3.112', '0.1564', '0.9'], last: 'Spring constant = 8.71084 lb/in' },
     { answers: ['1', '0.2', '1.94'], last: 'Spring constant = 595.312 lb/in' },
-    // One row per floating-point error, each at the step that meets it.
-    { answers: ['1', '0', '1'], last: 'springrate: floating-point error: divide by 0' },
-    { answers: ['1', '0', '0'], last: 'springrate: floating-point error: invalid' },
-    { answers: ['1e308'], last: 'springrate: floating-point error: overflow' },
+    // One row per floating-point error, each at the step that meets it, and its cause.
+    { answers: ['1', '0', '1'], last: 'springrate: floating-point error: divide by 0',
+      cause: 'springrate: the wire diameter is 0, and n = L/d - 1.7 divides by it' },
+    { answers: ['1', '0', '0'], last: 'springrate: floating-point error: invalid',
+      cause: 'springrate: the wire diameter is 0, and n = L/d - 1.7 divides by it' },
+    { answers: ['1e308'], last: 'springrate: floating-point error: overflow',
+      cause: 'springrate: the outside diameter in millimetres is beyond the double range' },
     // 60 characters, all echoed; the module keeps the first 39 (2e38 in, not 2e59 in).
     { answers: [sixty, '0.157', '1.1'], last: 'Spring constant = 2.1812e-113 lb/in' },
     // Backspace, Ctrl-W and Ctrl-U edit the answer before Enter hands it over, also back
@@ -221,7 +225,7 @@ describe('answers and the result line', () => {
       const opened = await open();
       for (const steps of row.answers) await answer(opened.page, steps);
       await runEnded(opened.page);
-      await assertDialogue(opened.page, dialogue(shown, row.last));
+      await assertDialogue(opened.page, dialogue(shown, row.last, row.cause));
       await close(opened);
     });
   }

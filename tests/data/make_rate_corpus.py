@@ -33,7 +33,7 @@ def printed(program, triple):
         return line[:line.index(" lb/in")]
     error = "springrate: floating-point error: "
     assert run.returncode == 1 and run.stderr.startswith(error), (triple, run.stderr)
-    return "error: " + run.stderr[len(error):].strip()
+    return "error: " + run.stderr.splitlines()[0][len(error):]
 
 
 def main():
