@@ -7,7 +7,8 @@
 # `make deb` runs `cpack -G DEB` on a build with the flags of dpkg-buildflags and the
 # prefix /usr: springrate_<version>-1_<arch>.deb and libvalueio-dev_<version>-1_<arch>.deb,
 # each with its copyright (Debian's machine-readable format), changelog.Debian.gz and the
-# upstream changelog, its manual pages gzipped and its binaries stripped.
+# upstream changelog from the release on, its manual pages gzipped and its binaries
+# stripped.
 # The package's name and version are CPack's defaults, the project's.
 set(CPACK_COMPONENTS_ALL program development)
 set(CPACK_STRIP_FILES ON)
@@ -83,7 +84,20 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in ${deb_doc_dir}/chan
 
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian/package_files.cmake)
 set(CPACK_SPRINGRATE_DEBIAN_FILES ${deb_doc_dir})
-set(CPACK_SPRINGRATE_CHANGELOG ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+# The upstream changelog starts at the packages' release, the entry of their version: the
+# changes made since (## [Unreleased]) are in no release yet. A version without an entry
+# takes every entry.
+file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changes)
+string(FIND "${changes}" "\n## [${PROJECT_VERSION}]" release_at)
+if(release_at EQUAL -1)
+  string(FIND "${changes}" "\n## " release_at)
+endif()
+math(EXPR release_at "${release_at} + 1")
+string(SUBSTRING "${changes}" ${release_at} -1 changes)
+file(WRITE ${deb_doc_dir}/changelog "${changes}")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set(CPACK_SPRINGRATE_CHANGELOG ${deb_doc_dir}/changelog)
 
 # A Windows build makes the users' zip from the program component alone.
 if(WIN32)
