@@ -103,14 +103,16 @@ deb:
 	@ls $(BUILD_DIR)-deb/*.deb
 
 # lintian on the packages of make deb, pedantic and informational tags included: anything
-# but the two tags that a package built outside Debian's archive always draws fails.
+# but the two tags that a package built outside Debian's archive always draws fails. Then
+# what each package holds for its users (tests/deb_check.sh).
 # hardening-no-fortify-functions is lintian's note that the program calls nothing that
 # fortify rewrites (hardening-check finds the fortified calls all the same).
-## deb-check: make deb, then lintian --pedantic on the packages
+## deb-check: make deb, lintian --pedantic, and what each package holds
 deb-check: deb
 	@$(DEPS) deb-check
 	lintian --pedantic -I -E --fail-on error,warning,info,pedantic \
 	  --suppress-tags initial-upload-closes-no-bugs,hardening-no-fortify-functions $(BUILD_DIR)-deb/*.deb
+	tests/deb_check.sh $(BUILD_DIR)-deb
 
 # The whole suite built with clang under AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report fails the test that raised it. Warnings are errors here. Then the module's

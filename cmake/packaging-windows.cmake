@@ -2,7 +2,8 @@
 # The zip for Windows users, springrate-<version>-win64.zip, made by CPack (cpack -G ZIP in
 # the build folder, as make windows runs it): the "program" component alone, that is
 # bin/springrate.exe and three texts for Windows, each with CR LF line ends, for Notepad:
-#   README.txt      cmake/windows/README.txt.in: running the program from the zip;
+#   README.txt      cmake/windows/README.txt.in: running the program from the zip, with
+#                   the texts it shares with the README of other systems (cmake/readme/);
 #   springrate.txt  the manual page as text, in its Windows form (groff -rW1);
 #   LICENSE.txt     the licence, then the notices of the mingw-w64 runtime and winpthreads
 #                   that the static exe holds (cmake/windows/mingw-w64-notices.txt, from
@@ -18,8 +19,11 @@ add_custom_command(OUTPUT ${manual_text}
 add_custom_target(manual_text ALL DEPENDS ${manual_text})
 
 set(windows_texts ${PROJECT_BINARY_DIR}/windows)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in ${windows_texts}/README.txt
-  @ONLY NEWLINE_STYLE CRLF)
+include(${CMAKE_CURRENT_LIST_DIR}/readme.cmake)
+# The line ends of the shared texts come out as they were, so CR LF is set in a second pass.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt.in ${windows_texts}/README.lf
+  @ONLY)
+configure_file(${windows_texts}/README.lf ${windows_texts}/README.txt @ONLY NEWLINE_STYLE CRLF)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/windows/mingw-w64-notices.txt notices)
 file(CONFIGURE OUTPUT ${windows_texts}/LICENSE.txt CONTENT "${licence}\n\n${notices}" @ONLY

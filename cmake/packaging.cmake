@@ -8,7 +8,7 @@
 # prefix /usr: springrate_<version>-1_<arch>.deb and libvalueio-dev_<version>-1_<arch>.deb,
 # each with its copyright (Debian's machine-readable format), changelog.Debian.gz and the
 # upstream changelog from the release on, its manual pages gzipped and its binaries
-# stripped.
+# stripped. springrate's README is the one for users of the installed program.
 # The package's name and version are CPack's defaults, the project's.
 set(CPACK_COMPONENTS_ALL program development)
 set(CPACK_STRIP_FILES ON)

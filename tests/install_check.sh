@@ -20,8 +20,9 @@ for prefix in "$spaced" "$plain"; do
   [ -x "$prefix/bin/springrate$exe" ] && [ -f "$prefix/include/valueio/valueio.h" ] ||
     fail "the install to $prefix lacks its files"
   # The manual page names the README that this install put beside it.
-  grep -qF "\"$prefix/share/doc/springrate/README.md\"" "$prefix/share/man/man1/springrate.1" ||
-    fail "the manual page in $prefix names $(grep -F README.md "$prefix/share/man/man1/springrate.1")"
+  grep -qF "\"$prefix/share/doc/springrate/README\"" "$prefix/share/man/man1/springrate.1" &&
+    [ -f "$prefix/share/doc/springrate/README" ] ||
+    fail "the manual page in $prefix names $(grep -F /README "$prefix/share/man/man1/springrate.1")"
 done
 # With DESTDIR the files go to DESTDIR followed by the prefix, and come out of there again.
 stage="$work/stage"
