@@ -21,8 +21,9 @@
 namespace valueio::platform {
 namespace {
 
-const char kReset[] = "\x1b[0m";
-// The end of the run: the attributes reset, then the rest of the screen erased in them.
+// The attributes reset, then the rest of the screen erased in them: at the end of the run,
+// and at a stop, so that the cleared area below the prompt is in the terminal's own colours
+// whatever follows the stop, an ending signal (SIGKILL included) as well as a continue.
 const char kResetAndErase[] = "\x1b[0m\x1b[J";
 const char kFreshLine[] = "\r\x1b[K";
 
@@ -108,15 +109,15 @@ void install(int signal_number, void (*handler)(int), int flags) {
     sigaction(signal_number, &action, nullptr);
 }
 
-// The terminal's own colours while stopped. SIGCONT stays blocked from the handler's
-// start to its end: one that comes while the reset is written is dropped by the stop (as
-// the system drops a SIGCONT sent before any stop signal), where its handler would set the
-// colours again before the process stops. The one that continues the process is handled
-// once this handler returns.
+// The terminal's own colours while stopped, below the prompt too. SIGCONT stays blocked
+// from the handler's start to its end: one that comes while the reset is written is
+// dropped by the stop (as the system drops a SIGCONT sent before any stop signal), where
+// its handler would set the colours again before the process stops. The one that
+// continues the process is handled once this handler returns.
 extern "C" void reset_and_stop(int signal_number) {
     int saved = errno;
     if (colours_on) {
-        write_all(kReset, sizeof kReset - 1);
+        write_all(kResetAndErase, sizeof kResetAndErase - 1);
         colours_on = 0;
     }
     stopped = 1;

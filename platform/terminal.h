@@ -10,10 +10,10 @@
 // With the first control written, handlers keep the terminal right whichever way the
 // program leaves it: a signal that ends the process restores the terminal's own colours
 // and then ends it by the same signal; a stop (Ctrl-Z, or a background read or write)
-// restores them before stopping; on continuing in the foreground the program's colours
-// are set again and a pending prompt of the line input is shown again on its line. Output
-// that one of these signals interrupts goes on with what is left of it.
-// Signals that were ignored at start stay ignored.
+// restores them, and erases the screen below the cursor in them, before stopping; on continuing in
+// the foreground the program's colours are set again and a pending prompt of the line input is
+// shown again on its line. Output that one of these signals interrupts goes on with what is left of
+// it. Signals that were ignored at start stay ignored.
 #ifndef VALUEIO_PLATFORM_TERMINAL_H
 #define VALUEIO_PLATFORM_TERMINAL_H
 

@@ -395,7 +395,8 @@ TEST(JobControl, AContinueDuringTheStopLeavesTheResetLast) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     run.type("\x11");
     ASSERT_TRUE(run.wait_for_stop()) << run.screen();
-    EXPECT_EQ(last_sequence(run.screen()), kReset) << run.screen();
+    EXPECT_EQ(last_sequence(run.screen()), "\x1b[J") << run.screen();
+    EXPECT_NE(run.screen().rfind(kPrompt1 + kResetAndErase), std::string::npos) << run.screen();
     // Continued: the colours and the question again, then the run as usual.
     ASSERT_TRUE(run.continue_for_good());
     EXPECT_TRUE(run.wait_for(kColours + "\r\x1b[K" + kPrompt1)) << run.screen();
@@ -404,6 +405,36 @@ TEST(JobControl, AContinueDuringTheStopLeavesTheResetLast) {
     EXPECT_NE(run.screen().find("Spring constant = 105.398 lb/in\r\n" + kResetAndErase),
               std::string::npos)
         << run.screen();
+}
+
+// Stopped, then ended while stopped: the stop has already reset the colours and erased the
+// cleared area below the prompt in them, so that an end that runs no handler (SIGKILL) or
+// one that finds the colours off (SIGTERM, as a shell's kill sends it with a continue)
+// leaves no green cell behind.
+TEST(JobControl, StoppedThenEndedLeavesTheTerminalsColours) {
+    SKIP_UNDER_EMULATOR();
+    struct Case {
+        int ending;
+        bool continued;
+    };
+    for (const Case& c : {
+             Case{SIGKILL, false},
+             Case{SIGTERM, true },
+             Case{SIGHUP,  true }
+    }) {
+        TerminalRun run("xterm", Launch{SPRINGRATE_PATH, nullptr, true});
+        ASSERT_TRUE(run.wait_for(kPrompt1)) << run.screen();
+        run.send(SIGTSTP);
+        ASSERT_TRUE(run.wait_for_stop()) << run.screen();
+        EXPECT_TRUE(run.wait_for(kPrompt1 + kResetAndErase)) << c.ending << run.screen();
+        run.send(c.ending);
+        if (c.continued) run.send(SIGCONT);
+        EXPECT_EQ(run.finish(), 128 + c.ending) << run.screen();
+        std::size_t reset = run.screen().rfind(kResetAndErase);
+        ASSERT_NE(reset, std::string::npos) << c.ending << run.screen();
+        EXPECT_EQ(run.screen().find("\x1b[4", reset), std::string::npos)
+            << c.ending << run.screen();
+    }
 }
 
 // Storms of job-control signals while the dialogue runs: the status, the result and the
