@@ -111,7 +111,10 @@ constexpr bool spec_matches(const char* spec);
 // throws or keeps anything between calls; each leaves the caller's floating-point
 // environment as it was, reads and writes numbers with a "." whatever the process locale,
 // and writes its output to the stream in one piece (beyond 1 KB in several, under the
-// stream's lock), so that calls from several threads do not mix their lines.
+// stream's lock), so that calls from several threads do not mix their lines. cf, ndp, vpr
+// and vin are not async-signal-safe: they go through the standard streams, their locks
+// and the floating-point environment, so a signal handler must not call them (one that
+// interrupts a call can garble its line, or wait forever for the lock that it holds).
 
 // Classifies a spec as code_of does; a negative result is first reported as "cf ERROR"
 // on standard output.
