@@ -14,6 +14,10 @@ namespace {
 const ResumeHooks* resume_hooks = nullptr;
 ReadFailureHook read_failure_hook = nullptr;
 
+// Whether the read that gave EOF failed. The end indicator is the one that the end of input
+// sets, so the error indicator alone tells a failure also when it was set before the read.
+bool read_failed() { return std::ferror(stdin) && !std::feof(stdin); }
+
 }  // namespace
 
 void write_bytes(const char* bytes, std::size_t length) { write_stream(stdout, bytes, length); }
@@ -76,6 +80,7 @@ LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
         std::fflush(stdout);
     }
     taken_ = lock_stream(stdin);
+    error_before_ = std::ferror(stdin) != 0;
     previous_mode_ = read_bytes_unchanged(stdin);
     if (resume_hooks) {
         resume_hooks->waiting(true);
@@ -107,18 +112,21 @@ void LineInput::show_prompt_again() {
 
 // Nothing was consumed by a read that failed, so after a signal or a wait for data the
 // read goes on. A non-blocking standard input with no data yet is waited for: a pipe's
-// flags are its writer's choice.
+// flags are its writer's choice. Such a read is no failure: the error indicator that it
+// set is cleared again, unless it was set before the call (clearerr also clears the end
+// indicator, which the failed read shows was not set).
 bool LineInput::resumed(int error) {
     if (error == EAGAIN || error == EWOULDBLOCK) {
-        std::clearerr(stdin);
+        if (!error_before_) std::clearerr(stdin);
         if (wait_for_input(stdin)) return true;
         error = EINTR;
     }
     if (error != EINTR) {
+        failed_ = true;
         error_ = error;
         return false;
     }
-    std::clearerr(stdin);
+    if (!error_before_) std::clearerr(stdin);
     if (resume_hooks) show_prompt_again();
     return true;
 }
@@ -127,7 +135,7 @@ int LineInput::next() {
     for (;;) {
         int c = getc_locked(stdin);
         if (c != EOF) return c;
-        if (!std::ferror(stdin) || !resumed(errno)) return kEnd;
+        if (!read_failed() || !resumed(errno)) return kEnd;
     }
 }
 
@@ -135,7 +143,7 @@ std::size_t LineInput::read(char* out, std::size_t room, bool& newline) {
     std::size_t stored = 0;
     for (;;) {
         stored += read_to_newline(stdin, out + stored, room - stored, newline);
-        if (newline || stored == room || !std::ferror(stdin) || !resumed(errno)) return stored;
+        if (newline || stored == room || !read_failed() || !resumed(errno)) return stored;
     }
 }
 
@@ -150,15 +158,13 @@ void LineInput::skip_rest_of_line() {
             if (std::memchr(block, '\n', sizeof block)) return;
             continue;
         }
-        if (!std::ferror(stdin) || !resumed(errno)) return;
+        if (!read_failed() || !resumed(errno)) return;
     }
 }
 
 bool LineInput::failed() {
-    if (!std::ferror(stdin)) return false;
-    std::clearerr(stdin);
-    if (read_failure_hook) read_failure_hook(error_);
-    return true;
+    if (failed_ && read_failure_hook) read_failure_hook(error_);
+    return failed_;
 }
 
 }  // namespace valueio::platform

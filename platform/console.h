@@ -107,7 +107,9 @@ public:
     std::size_t read(char* out, std::size_t room, bool& newline);
     // Reads and drops the rest of the line, its newline included.
     void skip_rest_of_line();
-    // Whether a read failed (not the end of input); the stream's error is then cleared.
+    // Whether a read failed (not the end of input), told to the read failure hook too. The
+    // stream's error indicator stays as the C library set it: a caller tests it as after
+    // its own reads.
     bool failed();
 
 private:
@@ -115,9 +117,11 @@ private:
     bool resumed(int error);
     void show_prompt_again();
     const PromptWriter* prompt_;
-    int error_ = 0;          // of the read that failed
-    int previous_mode_ = 0;  // of standard input, given back when the read ends
-    bool taken_ = false;     // standard input's lock, as lock_stream told
+    int error_ = 0;              // of the read that failed
+    bool failed_ = false;        // a read failed: an error, not the end of input
+    bool error_before_ = false;  // standard input's error indicator was set on entry
+    int previous_mode_ = 0;      // of standard input, given back when the read ends
+    bool taken_ = false;         // standard input's lock, as lock_stream told
 };
 
 }  // namespace valueio::platform

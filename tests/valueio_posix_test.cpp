@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The module where POSIX alone has what a test needs: floating-point traps turned on with
-// feenableexcept, and a signal that interrupts a waiting read.
+// feenableexcept, a signal that interrupts a waiting read, and a standard input that cannot
+// be read (a directory).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -80,5 +82,41 @@ extern "C" void count_signal(int) {}
 
 TEST(PromptedInput, ASignalWhileWaitingLosesNoAnswer) {
     EXPECT_EXIT(answers_after_a_signal(), ::testing::ExitedWithCode(0), "first=5 second=6");
+}
+
+// Standard input's indicators after vin are what the C library's own reads leave: a read
+// that fails sets the error indicator and vin leaves it set, also through a later vin that
+// reads well, until the caller clears it; the end of input sets the end indicator alone.
+TEST(PromptedInput, LeavesStdinsIndicatorsAsItsReadsSetThem) {
+    auto stdin_from = [](int fd) {
+        ASSERT_GE(dup2(fd, STDIN_FILENO), 0);
+        close(fd);
+    };
+    auto asked = [] {
+        double value = 0;
+        StdoutCapture capture;
+        vin("D", &value, "lf", 1.34, "");
+        return value;
+    };
+    stdin_from(open("/", O_RDONLY));
+    std::clearerr(stdin);
+    EXPECT_EQ(asked(), 1.34);
+    EXPECT_TRUE(std::ferror(stdin));
+    EXPECT_FALSE(std::feof(stdin));
+    EXPECT_EQ(asked(), 1.34);  // failing again: still unreadable, still the default
+    EXPECT_TRUE(std::ferror(stdin));
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "2.5\n", 4), 4);
+    close(ends[1]);
+    stdin_from(ends[0]);
+    EXPECT_EQ(asked(), 2.5);
+    EXPECT_TRUE(std::ferror(stdin));  // the caller's to clear
+    std::clearerr(stdin);
+    EXPECT_EQ(asked(), 1.34);
+    EXPECT_FALSE(std::ferror(stdin));
+    EXPECT_TRUE(std::feof(stdin));
+    std::clearerr(stdin);
 }
 }  // namespace

@@ -144,7 +144,10 @@ VALUEIO_EXPORT void vpr(const char* label, const void* value, const char* spec);
 // the default text and receives the whole answer line when it is not empty. A spec that
 // vpr would refuse prints "VIN ERROR" after the prompt and " [" (and "cf ERROR" before it
 // for an unrecognised one), reads nothing and leaves dest untouched. A read interrupted by
-// a signal is resumed.
+// a signal is resumed. A read that fails stores the default as well, and leaves stdin's
+// error indicator set, as the C library's own reads leave it: after vin, ferror(stdin)
+// tells a failed read from an empty answer (and feof(stdin) the end of input). vin clears
+// neither indicator, so one set before the call is still set after it.
 VALUEIO_EXPORT void vin(const char* prompt, void* dest, const char* spec, double def,
                         const char* unit);
 
