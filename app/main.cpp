@@ -115,6 +115,7 @@ void name_unknown_options(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::use_blocking_output();
     answer_options(argc, argv);
     platform::record_input_failures();
     setscreen();

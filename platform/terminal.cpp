@@ -6,7 +6,10 @@
 //   CR CSI K            to the start of the line, erased to its end (a prompt shown again)
 #include "platform/terminal.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,11 +77,33 @@ bool colours_enabled() {
 
 void emit(const char* sequence) { std::fputs(sequence, stdout); }
 
+// In place of a terminal's non-blocking descriptor, one of its own for the same terminal.
+void reopen_blocking(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || !(flags & O_NONBLOCK) || !isatty(fd)) return;
+    struct stat was {};
+    const char* name = ttyname(fd);
+    if (!name || fstat(fd, &was) != 0) return;
+    int reopened = open(name, (flags & O_ACCMODE) | O_NOCTTY | O_CLOEXEC);
+    if (reopened < 0) return;
+    struct stat now {};
+    if (fstat(reopened, &now) == 0 && S_ISCHR(now.st_mode) && now.st_rdev == was.st_rdev)
+        dup2(reopened, fd);
+    close(reopened);
+}
+
 // Only async-signal-safe calls from here to the end of the handlers.
+// Output that cannot go on yet (a non-blocking terminal that reopen_blocking could not
+// replace, with its output held) is waited for, as the line input waits for input.
 void write_all(const char* bytes, std::size_t length) {
     while (length > 0) {
         ssize_t n = write(STDOUT_FILENO, bytes, length);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd output{STDOUT_FILENO, POLLOUT, 0};
+            poll(&output, 1, -1);
+            continue;
+        }
         if (n <= 0) return;
         bytes += n;
         length -= static_cast<std::size_t>(n);
@@ -215,6 +240,11 @@ void set_colour(unsigned colour, ColourLayer layer) {
 }
 
 }  // namespace
+
+void use_blocking_output() {
+    reopen_blocking(STDOUT_FILENO);
+    reopen_blocking(STDERR_FILENO);
+}
 
 // The terminal keeps its size. The program's own lines fit in 40 columns, most terminals
 // ignore a resize request, and a window that obeyed would have to be put back on every

@@ -22,6 +22,9 @@ void set_colour(unsigned colour, ColourLayer layer) {
 }  // namespace
 
 // The page's terminal is 80 by 25 from the start.
+// The page's terminal takes all output at once.
+void use_blocking_output() {}
+
 void set_video_mode(std::uint16_t) {}
 
 void set_background(std::uint32_t colour) {

@@ -119,6 +119,9 @@ void set_attributes(WORD mask, WORD bits) {
 
 }  // namespace
 
+// The console has no non-blocking output.
+void use_blocking_output() {}
+
 void set_video_mode(std::uint16_t mode) {
     if (mode == 3) begin_control();
 }

@@ -90,6 +90,9 @@ struct Launch {
     const char* path = SPRINGRATE_PATH;
     const char* argument = nullptr;
     bool as_job = false;
+    // The terminal's open file made non-blocking, as another program may leave it: its
+    // input and output alike, since the two share it.
+    bool nonblocking = false;
 };
 
 class TerminalRun {
@@ -121,6 +124,7 @@ public:
             close(reports[0]);
             setsid();
             int slave = open(slave_name, O_RDWR);  // becomes the controlling terminal
+            if (launch.nonblocking) fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
             setenv("TERM", term, 1);
             unsetenv("NO_COLOR");
             pid_t program = launch.as_job ? fork() : 0;
@@ -348,21 +352,59 @@ std::string last_sequence(const std::string& text) {
     return text.substr(start, end == std::string::npos ? end : end - start + 1);
 }
 
-// Output held with Ctrl-S waits in the program's write; a SIGCONT then interrupts that
-// write, which must go on with what is left of it once the output is released.
-TEST(JobControl, OutputHeldAndContinuedLosesNothing) {
-    TerminalRun run("xterm");
-    ASSERT_TRUE(run.wait_for(kPrompt1)) << run.screen();
-    run.type("\x13");    // Ctrl-S: the terminal holds the output
-    run.type("\n\n\n");  // the next prompt's write now waits
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    run.send(SIGCONT);
+// Output held with Ctrl-S waits in the program's write, until it is released: a SIGCONT
+// that interrupts that write, and a terminal whose open file is non-blocking (where the
+// write finds no room rather than waiting), lose nothing of it.
+TEST(JobControl, OutputHeldLosesNothing) {
+    struct Case {
+        const char* what;
+        bool nonblocking;
+        int answered;  // before the hold
+        bool continued;
+    };
+    const Case cases[] = {
+        {"continued while held",                       false, 0, true },
+        {"non-blocking, held before the first answer", true,  0, false},
+        {"non-blocking, held before the last answer",  true,  2, false},
+    };
+    for (const Case& c : cases) {
+        TerminalRun run("xterm", Launch{SPRINGRATE_PATH, nullptr, false, c.nonblocking});
+        const std::string prompts[] = {kPrompt1, kPrompt2, kPrompt3};
+        for (int i = 0; i < c.answered; ++i) {
+            ASSERT_TRUE(run.wait_for(prompts[i])) << c.what << run.screen();
+            run.type("\n");
+        }
+        ASSERT_TRUE(run.wait_for(prompts[c.answered])) << c.what << run.screen();
+        run.type("\x13");  // Ctrl-S: the terminal holds the output
+        for (int i = c.answered; i < 3; ++i) run.type("\n");  // the next write now waits
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (c.continued) run.send(SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        run.type("\x11");  // Ctrl-Q: released
+        EXPECT_EQ(run.finish(), 0) << c.what << run.screen();
+        // The echoes of the answers typed while held come in between; every prompt is
+        // there, and the run ends with the result and the reset.
+        const std::string& screen = run.screen();
+        for (const std::string& prompt : prompts)
+            EXPECT_NE(screen.find(prompt), std::string::npos) << c.what << screen;
+        const std::string end = "\r\nSpring constant = 105.398 lb/in\r\n" + kResetAndErase;
+        ASSERT_GT(screen.size(), end.size()) << c.what;
+        EXPECT_EQ(screen.substr(screen.size() - end.size()), end) << c.what << screen;
+    }
+}
+
+// A terminal left non-blocking that the program could not reopen: the reset of a signal
+// that ends it while the output is held waits for the output, rather than being dropped.
+TEST(JobControl, AnEndingSignalsResetWaitsForHeldOutput) {
+    TerminalRun run("xterm", Launch{TERMINAL_PROBE_PATH, "waiting-in-colour", false, true});
+    ASSERT_TRUE(run.wait_for("dialogue\r\n")) << run.screen();
+    run.type("\x13");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    run.type("\x11");  // Ctrl-Q: released
-    EXPECT_EQ(run.finish(), 0) << run.screen();
-    EXPECT_NE(run.screen().find("\r\nSpring constant = 105.398 lb/in\r\n" + kResetAndErase),
-              std::string::npos)
-        << run.screen();
+    run.send(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    run.type("\x11");
+    EXPECT_EQ(run.finish(), 128 + SIGTERM);
+    EXPECT_EQ(run.screen(), kColours + "dialogue\r\n" + kResetAndErase);
 }
 
 // A SIGCONT after the final reset: nothing sets the colours again.

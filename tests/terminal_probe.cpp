@@ -2,7 +2,11 @@
 // The terminal layer driven to a point that the program reaches only by chance, for the
 // tests that run it on a pseudo-terminal. The argument names the scenario:
 //   continued-after-reset   the colours set, the final reset, then a SIGCONT
+//   waiting-in-colour       the colours set, then waiting for a signal to end it; its
+//                           terminal is as the test left it (the program's own start,
+//                           which would reopen a non-blocking terminal, is not run)
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +16,15 @@
 namespace platform = valueio::platform;
 
 int main(int argc, char** argv) {
-    if (argc != 2 || std::strcmp(argv[1], "continued-after-reset") != 0) return 2;
+    if (argc != 2) return 2;
+    if (std::strcmp(argv[1], "waiting-in-colour") == 0) {
+        platform::set_background(2);
+        platform::set_text_colour(14);
+        std::fputs("dialogue\n", stdout);
+        std::fflush(stdout);
+        for (;;) pause();
+    }
+    if (std::strcmp(argv[1], "continued-after-reset") != 0) return 2;
     platform::set_background(2);
     platform::set_text_colour(14);
     platform::clear_screen(0);
