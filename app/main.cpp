@@ -8,6 +8,7 @@
 #include "app/formula.h"
 #include "app/setscreen.h"
 #include "platform/console.h"
+#include "platform/console_lock.h"
 #include "platform/input_failure.h"
 #include "platform/terminal.h"
 #include "platform/textformat.h"
@@ -116,6 +117,8 @@ void name_unknown_options(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     platform::use_blocking_output();
+    // Standard input is read through vin alone: its bytes unchanged for the whole run.
+    platform::read_bytes_unchanged(stdin);
     answer_options(argc, argv);
     platform::record_input_failures();
     setscreen();

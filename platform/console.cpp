@@ -147,17 +147,14 @@ std::size_t LineInput::read(char* out, std::size_t room, bool& newline) {
     }
 }
 
-// In blocks. A block is filled with a byte other than a newline beforehand: fgets stops at
-// the first newline, so a newline found in the block is the end of the line, NUL bytes or
-// not.
+// In blocks, by the same reads as the rest of the line.
 void LineInput::skip_rest_of_line() {
     char block[4096];
     for (;;) {
-        std::memset(block, 'x', sizeof block);
-        if (std::fgets(block, sizeof block, stdin)) {
-            if (std::memchr(block, '\n', sizeof block)) return;
-            continue;
-        }
+        bool newline = false;
+        std::size_t kept = read_to_newline(stdin, block, sizeof block, newline);
+        if (newline) return;
+        if (kept == sizeof block) continue;
         if (!read_failed() || !resumed(errno)) return;
     }
 }

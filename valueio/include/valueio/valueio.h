@@ -148,6 +148,10 @@ VALUEIO_EXPORT void vpr(const char* label, const void* value, const char* spec);
 // error indicator set, as the C library's own reads leave it: after vin, ferror(stdin)
 // tells a failed read from an empty answer (and feof(stdin) the end of input). vin clears
 // neither indicator, so one set before the call is still set after it.
+// On Windows vin reads its line's bytes unchanged (CR LF and Ctrl-Z as on other systems)
+// whatever stdin's mode, but for what the caller's own reads had already taken into the
+// stream's buffer; from a stdin in text mode it reads nothing beyond its line, so the
+// caller's reads after it still get CR LF as LF and end at a Ctrl-Z.
 VALUEIO_EXPORT void vin(const char* prompt, void* dest, const char* spec, double def,
                         const char* unit);
 
