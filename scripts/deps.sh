@@ -53,10 +53,11 @@ fi
 # browser (PUPPETEER_SKIP_DOWNLOAD): the tests use Debian's chromium.
 web_folder="$(cd "$(dirname "$0")/../web" && pwd)"
 npm_stamp="$web_folder/node_modules/.springrate-package-lock.json"
+npm_packages_current() { cmp -s "$web_folder/package-lock.json" "$npm_stamp"; }
 install_npm_packages() {
-  cmp -s "$web_folder/package-lock.json" "$npm_stamp" && return 0
+  npm_packages_current && return 0
   if ! command -v npm >/dev/null; then
-    echo "deps.sh: npm is missing; it comes with the nodejs package" >&2
+    echo "deps.sh: npm is missing; install it with: sudo apt-get install npm" >&2
     exit 1
   fi
   echo "deps.sh: installing the npm packages of web/package-lock.json (npm ci)" >&2
@@ -75,6 +76,12 @@ for target in "$@"; do
   done
   case "$target" in web | test-web) wants_npm=true ;; esac
 done
+# Debian's nodejs comes without npm, which is the package npm; a Node.js from elsewhere
+# bundles its own npm and may conflict with that package, so only a missing command asks
+# for it, and only when npm ci is to run.
+if $wants_npm && ! npm_packages_current && ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 if [ ${#missing[@]} -eq 0 ] && ! $needs_locale; then
   if $wants_npm; then install_npm_packages; fi
   exit 0
