@@ -117,11 +117,14 @@ async function close({ page, problems }) {
   assert.deepEqual(problems, [], 'the page reported problems');
 }
 
-// Types each step key by key: a text, or a key with Ctrl ({ key, ctrl }).
+// Types each step key by key: a text, a key with Ctrl ({ key, ctrl }), or a paste
+// ({ paste: text }).
 async function type(page, steps) {
   for (const step of Array.isArray(steps) ? steps : [steps]) {
     if (typeof step === 'string') {
       await page.keyboard.type(step);
+    } else if (step.paste !== undefined) {
+      await paste(page, step.paste);
     } else if (step.ctrl) {
       await page.keyboard.down('Control');
       await page.keyboard.press(step.key);
@@ -216,6 +219,21 @@ describe('answers and the result line', () => {
       answers: [['7', BACKSPACE, '2'], ['0.255', BACKSPACE],
       ['9'.repeat(50) + ' 88', ctrl('w'), ctrl('u'), '3']],
       shown: ['2', '0.25', '3'], last: 'Spring constant = 107.843 lb/in' },
+    // What the screen shows is what the program reads: Backspace erases a character with
+    // the mark on it, and a character of two cells, which an answer does not take, leaves
+    // no gap.
+    { name: 'e with a mark erased, then 2',
+      answers: [[{ paste: 'e\u0301' }, BACKSPACE, '2'], '0.25', '3'],
+      shown: ['2', '0.25', '3'], last: 'Spring constant = 107.843 lb/in' },
+    { name: 'a wide character and Backspace, then 2',
+      answers: [['\u4e2d', BACKSPACE, '2'], '0.25', '3'],
+      shown: ['2', '0.25', '3'], last: 'Spring constant = 107.843 lb/in' },
+    // Pasted controls are not echoed: an 8-bit CSI that would clear the screen, and the
+    // titles and links of OSC strings, ended by BEL or ST, 7-bit and 8-bit.
+    { name: 'pasted control sequences, then 2',
+      answers: [[{ paste: '\u009b2J\u001b]0;title\u0007\u001b]8;;http://x/\u001b\\' +
+        '\u009d0;t\u009c' }, '2'], '0.25', '3'],
+      shown: ['2', '0.25', '3'], last: 'Spring constant = 107.843 lb/in' },
   ];
   for (const row of rows) {
     const shown = row.shown ?? row.answers;
@@ -235,6 +253,18 @@ describe('answers and the result line', () => {
     await paste(opened.page, '1\n0.1\r\n2\n');
     await runEnded(opened.page);
     await assertDialogue(opened.page, dialogue(['1', '0.1', '2'], 'Spring constant = 11.4237 lb/in'));
+    await close(opened);
+  });
+
+  test('a paste of 200,000 characters is echoed and read', async () => {
+    const opened = await open();
+    const long = '2' + '0'.repeat(200000);
+    await paste(opened.page, long + '\n0.157\n1.1\n');
+    await runEnded(opened.page);
+    const lines = dialogue([long, '0.157', '1.1'], 'Spring constant = 2.1812e-113 lb/in');
+    assert.deepEqual(await transcriptLines(opened.page), lines, 'the transcript');
+    // The long answer has scrolled the screen; its last lines are those of the dialogue.
+    assert.deepEqual((await screenLines(opened.page)).slice(-4), lines.slice(-4), 'the screen');
     await close(opened);
   });
 

@@ -46,6 +46,7 @@
     cols: COLUMNS,
     rows: ROWS,
     scrollback: 0,
+    allowProposedApi: true,  // for term.unicode, below
     convertEol: true,  // a newline of the program starts a new line, as a terminal's driver does
     cursorBlink: true,
     cursorStyle: 'underline',
@@ -61,6 +62,39 @@
       brightCyan: '#55FFFF', brightWhite: '#FFFFFF'
     }
   });
+  // The cells that each character takes, the same for the terminal, which draws with it,
+  // and for the line editing, which erases by it: none for controls and for marks and
+  // format characters (a mark joins the cell before it), two for East Asian wide and
+  // fullwidth characters and emoji, one for the rest.
+  var ZERO_WIDTH = /^[\p{Mn}\p{Me}\p{Cf}]$/u;
+  var TWO_CELLS = new RegExp('^(?:[\u1100-\u115f\u2329\u232a\u2e80-\u303e\u3041-\u33ff' +
+    '\u3400-\u4dbf\u4e00-\ua4cf\ua960-\ua97f\uac00-\ud7a3\uf900-\ufaff\ufe10-\ufe19' +
+    '\ufe30-\ufe6f\uff00-\uff60\uffe0-\uffe6\u{16fe0}-\u{18aff}\u{1b000}-\u{1b2ff}' +
+    '\u{1f200}-\u{1f2ff}\u{20000}-\u{3fffd}]|\\p{Emoji_Presentation})$', 'u');
+  function cellWidth(codePoint) {
+    if (codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0)) return 0;
+    var character = String.fromCodePoint(codePoint);
+    if (ZERO_WIDTH.test(character)) return 0;
+    return TWO_CELLS.test(character) ? 2 : 1;
+  }
+  // Text that an answer may hold: no control, format, private-use or unassigned character,
+  // no line or paragraph separator.
+  var PRINTABLE = /^[^\p{C}\p{Zl}\p{Zp}]$/u;
+  // The control characters that edit a line (below, Input).
+  var EDITING_KEYS = '\r\n\x03\x04\x08\x15\x17\x7f';
+  term.unicode.register({
+    version: 'springrate',
+    wcwidth: cellWidth,
+    // As a terminal joins: a character of no cells joins a preceding one that has cells.
+    // The value packs the width (bits 1 and 2) and whether the character joins (bit 0).
+    charProperties: function (codePoint, preceding) {
+      var width = cellWidth(codePoint);
+      var precedingWidth = (preceding >> 1) & 3;
+      var joins = width === 0 && precedingWidth !== 0;
+      return ((joins ? precedingWidth : width) << 1) | (joins ? 1 : 0);
+    }
+  });
+  term.unicode.activeVersion = 'springrate';
   term.open(screenElement);
   // For scripts that read the screen, such as the page's tests.
   window.springrate = { terminal: term };
@@ -133,20 +167,30 @@
   // The keyboard of one run, as a terminal's line discipline: keys are edited into a line
   // and echoed, and Enter hands the line over to the program. Ctrl-D on an empty line ends
   // the input for the rest of the run (elsewhere in a line it does nothing), and Ctrl-C
-  // calls interrupt.
+  // calls interrupt. The line holds exactly what its cells show: one character of one cell
+  // each, with the marks that join it, so that Backspace takes back what it erases.
   function Input(echo, interrupt) {
-    var keys = [];        // code points typed or pasted that no read has taken yet
-    var line = [];        // the line being edited: code points
+    var keys = [];        // keys typed or pasted, from nextKey on not yet taken by a read
+    var nextKey = 0;
+    var line = [];        // the line being edited: the text of each of its cells
+    var joinable = false; // whether the echo last drew the line's last cell, so that a mark
+                          // joins that cell on the screen as it does in the line
+    var shown = '';       // the echo of the keys taken so far, written in one piece
     var handedOver = [];  // bytes of finished lines that the program has yet to read
     var nextByte = 0;
     var ended = false;
     var wake = null;      // resolves the program's waiting read
     var encoder = new TextEncoder();
 
-    function erase(count) {
-      var text = '';
-      for (var i = 0; i < count; i++) text += '\b \b';
-      if (text) echo(text);
+    function show(text) { shown += text; }
+    function showNow() {
+      if (shown) echo(shown);
+      shown = '';
+    }
+
+    function erase(cells) {
+      for (var i = 0; i < cells; i++) show('\b \b');
+      joinable = false;
     }
 
     function handOver(bytes) {
@@ -163,7 +207,8 @@
       case '\n': {
         var text = line.join('') + '\n';
         line = [];
-        echo('\r\n');
+        joinable = false;
+        show('\r\n');
         addToTranscript(text);
         handOver(encoder.encode(text));
         return;
@@ -175,12 +220,13 @@
         }
         return;
       case '\x03':  // Ctrl-C
-        echo('^C');
+        show('^C');
+        showNow();
         addToTranscript(line.join('') + '^C');
         line = [];
         interrupt();
         return;
-      case '\x7f':  // Backspace
+      case '\x7f':  // Backspace: the last cell, a character with its marks
         if (line.length > 0) {
           line.pop();
           erase(1);
@@ -193,40 +239,74 @@
       case '\x17':  // Ctrl-W, or Ctrl-Backspace where the browser keeps Ctrl-W: the word
       case '\x08': {
         var kept = line.length;
-        while (kept > 0 && /\s/.test(line[kept - 1])) kept--;
-        while (kept > 0 && !/\s/.test(line[kept - 1])) kept--;
+        while (kept > 0 && /^\s/.test(line[kept - 1])) kept--;
+        while (kept > 0 && !/^\s/.test(line[kept - 1])) kept--;
         erase(line.length - kept);
         line.length = kept;
         return;
       }
-      default:
-        // Other control characters, Tab among them, are not taken into an answer.
-        if (key < ' ') return;
-        line.push(key);
-        echo(key);
+      default: {
+        // Printable text of one cell; a mark joins the cell drawn last. Other characters
+        // are not taken into an answer: controls (Tab among them), a mark with no cell of
+        // the line just before it, and characters of two cells, which a text screen of one
+        // cell per character does not have.
+        if (!PRINTABLE.test(key)) return;
+        var width = cellWidth(key.codePointAt(0));
+        if (width === 1) {
+          line.push(key);
+          joinable = true;
+        } else if (width === 0 && joinable) {
+          line[line.length - 1] += key;
+        } else {
+          return;
+        }
+        show(key);
+      }
       }
     }
 
     // Takes keys while a read waits.
     function pump() {
-      while (wake && keys.length > 0) {
-        var key = keys.shift();
-        if (key === '\x1b') {
-          // ESC [ or ESC O, parameters, then a final character: a function key.
-          if (keys[0] === '[' || keys[0] === 'O') {
-            keys.shift();
-            while (keys.length > 0 && !/[@-~]/.test(keys.shift())) { /* parameters */ }
-          } else if (keys.length > 0) {
-            keys.shift();  // Alt and a key
-          }
-          continue;
-        }
-        take(key);
+      while (wake && nextKey < keys.length) take(keys[nextKey++]);
+      if (nextKey === keys.length) {
+        keys = [];
+        nextKey = 0;
       }
+      showNow();
     }
 
+    // The keys of typed or pasted text, without the terminal's control sequences, which
+    // are dropped whole: function keys (ESC [ or ESC O, parameters, a final character),
+    // Alt and a key (ESC and the key), and control strings up to BEL or ST (ESC ] and
+    // the like, as a pasted title or link holds them), in their 7-bit and 8-bit forms
+    // alike. Only editing keys and text are queued; no sequence reaches the echo.
     this.type = function (data) {
-      Array.prototype.push.apply(keys, Array.from(data));
+      var codes = Array.from(data);
+      for (var i = 0; i < codes.length; i++) {
+        var key = codes[i];
+        var code = key.codePointAt(0);
+        var kind;  // the character that follows ESC, or that the C1 control stands for
+        if (key === '\x1b') {
+          if (++i === codes.length) break;  // the Escape key alone
+          kind = codes[i];
+        } else if (code >= 0x80 && code < 0xa0) {
+          kind = String.fromCharCode(code - 0x40);
+        } else {
+          if (code >= 0x20 || EDITING_KEYS.indexOf(key) >= 0) keys.push(key);
+          continue;
+        }
+        if (kind === '[' || kind === 'O') {
+          while (++i < codes.length && !/[@-~]/.test(codes[i])) { /* parameters */ }
+        } else if ('P]X^_'.indexOf(kind) >= 0) {
+          for (i++; i < codes.length; i++) {
+            if (codes[i] === '\x07' || codes[i] === '\x9c') break;
+            if (codes[i] === '\x1b' && codes[i + 1] === '\\') {
+              i++;
+              break;
+            }
+          }
+        }
+      }
       pump();
     };
     // For the program, after a read found nothing: resolves once there is input.
@@ -242,7 +322,11 @@
       if (nextByte < handedOver.length) return handedOver[nextByte++];
       return ended ? null : undefined;
     };
-    this.stop = function () { wake = null; keys = []; };
+    this.stop = function () {
+      wake = null;
+      keys = [];
+      nextKey = 0;
+    };
   }
 
   var run = null;
