@@ -425,6 +425,24 @@ describe('the run', () => {
     }
   });
 
+  test('a script put into the page does not run: the page has a Content-Security-Policy', async () => {
+    const opened = await open();
+    const refused = await opened.page.evaluate(() => new Promise((resolve) => {
+      document.addEventListener('securitypolicyviolation',
+        (event) => resolve(event.effectiveDirective), { once: true });
+      const script = document.createElement('script');
+      script.textContent = 'window.injected = true;';
+      document.body.appendChild(script);
+      setTimeout(() => resolve(null), 1000);
+    }));
+    assert.equal(refused, 'script-src-elem');
+    assert.equal(await opened.page.evaluate(() => window.injected), undefined);
+    // The browser says that it refused the script; nothing else may be said.
+    opened.problems = opened.problems.filter((problem) =>
+      !/inline script violates the following Content Security Policy/.test(problem));
+    await close(opened);
+  });
+
   test('without JavaScript or WebAssembly the page says what is missing', async () => {
     const noScript = await open(origin + '/', { beforeLoad: (page) => page.setJavaScriptEnabled(false) });
     assert.match(await noScript.page.$eval('body', (body) => body.innerText), /with JavaScript, which is turned off/);
