@@ -287,27 +287,8 @@ describe('the screen', () => {
     await answer(page, '0.25');
     await answer(page, '3');
     await runEnded(page);
-    // The attributes of every cell: the background is palette colour 2 (green) everywhere,
-    // and each character is in colour 14 of the text palette, bright yellow (ANSI 11).
-    const cells = await page.evaluate(() => {
-      const terminal = window.springrate.terminal;
-      const buffer = terminal.buffer.active;
-      const found = { cells: 0, text: 0, wrong: [] };
-      for (let y = 0; y < terminal.rows; y++) {
-        const line = buffer.getLine(y);
-        for (let x = 0; x < terminal.cols; x++) {
-          const cell = line.getCell(x);
-          found.cells++;
-          const text = cell.getChars() !== '' && cell.getChars() !== ' ';
-          if (text) found.text++;
-          const background = cell.isBgPalette() && cell.getBgColor() === 2;
-          const foreground = !text || (cell.isFgPalette() && cell.getFgColor() === 11);
-          if ((!background || !foreground) && found.wrong.length < 5) found.wrong.push([x, y]);
-        }
-      }
-      return found;
-    });
-    assert.equal(cells.cells, 80 * 25);
+    const cells = await cellColours(page);
+    assert.deepEqual([cells.columns, cells.rows], [80, 25], 'columns and rows');
     assert.ok(cells.text > 100, 'the dialogue is on the screen');
     assert.deepEqual(cells.wrong, [], 'cells that are not yellow on green');
     // The colours as painted: the palette's green #00AA00 behind everything, the
@@ -359,28 +340,49 @@ describe('the screen', () => {
     await close(opened);
   });
 
-  test('on a phone held upright (360 px, touch) the whole screen is visible and answers work', async () => {
+  test('on a phone held upright (360 px, touch): readable type, as many columns as fit', async () => {
     const opened = await open(origin + '/', {
       viewport: { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true } });
     const { page } = opened;
     const fit = await page.evaluate(() => {
-      const box = document.querySelector('.xterm-screen').getBoundingClientRect();
-      return { left: box.left, right: box.right, width: window.innerWidth,
-        scrollWidth: document.documentElement.scrollWidth };
+      const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const hint = document.getElementById('hint');
+      // Whatever is drawn and lies beyond the window's sides.
+      const beyond = [...document.querySelectorAll('body *')].filter((element) => {
+        const box = element.getBoundingClientRect();
+        return box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden' &&
+          (box.left < 0 || box.right > window.innerWidth);
+      }).map((element) => `${element.tagName}.${element.className}`);
+      return { font: parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize),
+        columns: window.springrate.terminal.cols, screenRight: screen.right, screenBottom: screen.bottom,
+        width: window.innerWidth, scrollWidth: document.documentElement.scrollWidth, beyond,
+        hint: hint.innerText, hintTop: hint.getBoundingClientRect().top };
     });
-    assert.ok(fit.left >= 0 && fit.right <= fit.width, `the screen spans ${fit.left}..${fit.right} of ${fit.width}`);
+    assert.ok(fit.font >= 12, `the type is ${fit.font} px`);
+    assert.ok(fit.columns >= 40 && fit.columns < 80, `${fit.columns} columns`);
+    assert.ok(fit.screenRight <= fit.width, `the screen ends at ${fit.screenRight} of ${fit.width}`);
+    assert.deepEqual(fit.beyond, [], 'drawn beyond the window');
     assert.ok(fit.scrollWidth <= fit.width, `the page is ${fit.scrollWidth} px wide in ${fit.width}`);
+    assert.equal(fit.hint, 'Type a number and press Enter. Enter alone keeps the value in brackets.');
+    assert.ok(fit.hintTop >= fit.screenBottom, 'the line of what to type is under the terminal');
     // A tap gives the terminal the focus, which brings up the on-screen keyboard.
     await page.evaluate(() => document.activeElement.blur());
     const box = await (await page.$('.xterm-screen')).boundingBox();
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     assert.ok(await page.evaluate(() =>
       document.activeElement.classList.contains('xterm-helper-textarea')), 'a tap focuses the terminal');
-    await answer(page, '0.25');
+    // The first question and its answer are longer than the screen's lines, and wrap.
+    const first = '0.250000000000';
+    await answer(page, first);
     await answer(page, '0.2');
     await answer(page, '1');
     await runEnded(page);
-    await assertDialogue(page, dialogue(['0.25', '0.2', '1'], 'Spring constant = 5.91127e+006 lb/in'));
+    await assertDialogue(page, dialogue([first, '0.2', '1'], 'Spring constant = 5.91127e+006 lb/in'));
+    assert.ok(await page.evaluate(() => window.springrate.terminal.buffer.active.getLine(3).isWrapped),
+      'the first answer wraps onto the next line');
+    const cells = await cellColours(page);
+    assert.deepEqual([cells.columns, cells.rows], [fit.columns, 25], 'columns and rows');
+    assert.deepEqual(cells.wrong, [], 'cells that are not yellow on green');
     await close(opened);
   });
 });
@@ -471,6 +473,29 @@ describe('the run', () => {
       `(goal <= 300 ms)`);
   });
 });
+
+// The attributes of every cell of the screen: the background is palette colour 2 (green)
+// everywhere, and each character is in colour 14 of the text palette, bright yellow (ANSI
+// 11). Gives the screen's size, the count of cells with text, and the first wrong cells.
+function cellColours(page) {
+  return page.evaluate(() => {
+    const terminal = window.springrate.terminal;
+    const buffer = terminal.buffer.active;
+    const found = { columns: terminal.cols, rows: terminal.rows, text: 0, wrong: [] };
+    for (let y = 0; y < terminal.rows; y++) {
+      const line = buffer.getLine(y);
+      for (let x = 0; x < terminal.cols; x++) {
+        const cell = line.getCell(x);
+        const text = cell.getChars() !== '' && cell.getChars() !== ' ';
+        if (text) found.text++;
+        const background = cell.isBgPalette() && cell.getBgColor() === 2;
+        const foreground = !text || (cell.isFgPalette() && cell.getFgColor() === 11);
+        if ((!background || !foreground) && found.wrong.length < 5) found.wrong.push([x, y]);
+      }
+    }
+    return found;
+  });
+}
 
 // The pixels of an 8-bit RGB or RGBA PNG without interlacing, as a screenshot is.
 function decodePng(png) {

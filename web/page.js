@@ -16,6 +16,8 @@
   var COLUMNS = 80;
   var ROWS = 25;
   var LARGEST_FONT = 20;  // px; the screen grows no further on a wide window
+  var SMALLEST_FONT = 12;  // px; the type stays readable on a narrow one
+  var MINIMUM_COLUMNS = 20;
   var FIRST_QUESTION_MARK = 'springrate-first-question';
 
   var screenElement = document.getElementById('screen');
@@ -118,23 +120,31 @@
   screenElement.addEventListener('click', function () { if (run && !run.finished) term.focus(); });
 
   // The screen's font is sized so that the 80 columns fill the width of the page's column,
-  // up to LARGEST_FONT: the terminal then never overflows a narrow window, and selection
-  // keeps working, as it would not under a CSS scale.
+  // between SMALLEST_FONT and LARGEST_FONT. Where 80 columns of the smallest font do not
+  // fit, as on a phone, the screen has as many columns as do, and longer lines wrap, as in
+  // a narrow terminal window. The terminal thus never overflows the window, and selection
+  // keeps working, as it would not under a CSS scale. Browser zoom enlarges the CSS pixel,
+  // and so the type, and fewer columns then fit.
   function fitToWidth() {
     var canvas = term.element.querySelector('.xterm-screen');
+    var column = screenElement.parentElement;
+    var style = getComputedStyle(column);
+    var available = column.clientWidth - parseFloat(style.paddingLeft) -
+      parseFloat(style.paddingRight);
     for (var tries = 0; tries < 4; tries++) {
-      var column = screenElement.parentElement;
-      var style = getComputedStyle(column);
-      var available = column.clientWidth - parseFloat(style.paddingLeft) -
-        parseFloat(style.paddingRight);
       var width = canvas.getBoundingClientRect().width;
+      if (!width) return;
+      var cell = width / term.cols;
       var size = term.options.fontSize;
-      if (!width || (width <= available && (size >= LARGEST_FONT || width > available * 0.95))) {
-        return;
+      var wanted = Math.max(SMALLEST_FONT, Math.min(LARGEST_FONT,
+        Math.floor(size * available / (cell * COLUMNS) * 4) / 4));
+      if (wanted !== size) {
+        term.options.fontSize = wanted;
+        continue;
       }
-      var wanted = Math.max(4, Math.min(LARGEST_FONT, Math.floor(size * available / width * 4) / 4));
-      if (wanted === size) return;
-      term.options.fontSize = wanted;
+      var columns = Math.max(MINIMUM_COLUMNS, Math.min(COLUMNS, Math.floor(available / cell)));
+      if (columns !== term.cols) term.resize(columns, ROWS);
+      return;
     }
   }
   window.addEventListener('resize', fitToWidth);
