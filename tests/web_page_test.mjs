@@ -46,6 +46,8 @@ function dialogue(shown, last, cause) {
 }
 
 let server;
+let serverDown = false;  // as an offline browser finds the network: every request fails
+let newVersion = {};     // files of the site served in place of those built, by name
 let origin;
 let browser;
 let userDataDir;
@@ -53,8 +55,12 @@ let userDataDir;
 // The site, from memory: what was sent is also what the size is measured on.
 function serve() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-    '.txt': 'text/plain' };
+    '.txt': 'text/plain', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
   return http.createServer((request, response) => {
+    if (serverDown) {
+      request.socket.destroy();
+      return;
+    }
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(siteDir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file)) {
@@ -62,7 +68,7 @@ function serve() {
       return;
     }
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
-    response.end(fs.readFileSync(file));
+    response.end(newVersion[path.basename(file)] ?? fs.readFileSync(file));
   });
 }
 
@@ -418,6 +424,8 @@ describe('the run', () => {
       execFileSync('cmake', ['-E', 'tar', 'xf', zip], { cwd: into });
       const index = path.join(into, `springrate-${version}-web`, 'index.html');
       const opened = await open(pathToFileURL(index).href);
+      // No manifest from disk, where the browser could only complain of it.
+      assert.equal(await opened.page.$('link[rel="manifest"]'), null);
       for (const value of ['1.34', '0.157', '0.2']) await answer(opened.page, value);
       await runEnded(opened.page);
       await assertDialogue(opened.page, dialogue(['1.34', '0.157', '0.2'], 'Spring constant = -1312.51 lb/in'));
@@ -456,9 +464,11 @@ describe('the run', () => {
   });
 
   test('size and time to the first question (measured, not judged)', async () => {
-    const loaded = ['index.html', 'xterm.css', 'page.css', 'xterm.js', 'springrate.js', 'page.js'];
-    const gzipped = loaded.reduce((sum, name) =>
+    // What a first visit downloads: the page, and every file of the site for its worker.
+    const gzipped = (names) => names.reduce((sum, name) =>
       sum + zlib.gzipSync(fs.readFileSync(path.join(siteDir, name)), { level: 9 }).length, 0);
+    const page = gzipped(['index.html', 'xterm.css', 'page.css', 'xterm.js', 'springrate.js', 'page.js']);
+    const site = gzipped(fs.readdirSync(siteDir));
     const times = [];
     for (let i = 0; i < 5; i++) {
       const opened = await open();
@@ -468,9 +478,76 @@ describe('the run', () => {
       await close(opened);
     }
     times.sort((a, b) => a - b);
-    console.log(`# web page: ${(gzipped / 1024).toFixed(1)} KB gzipped (goal <= 200 KB)`);
+    console.log(`# web page: ${(page / 1024).toFixed(1)} KB gzipped, the whole site ` +
+      `${(site / 1024).toFixed(1)} KB (goal <= 200 KB)`);
     console.log(`# first question: ${times[2].toFixed(0)} ms after navigation, median of 5 ` +
       `(goal <= 300 ms)`);
+  });
+});
+
+describe('installed and offline', () => {
+  // Each test leaves no worker or cache behind for the others.
+  async function forget(page) {
+    await page.evaluate(async () => {
+      for (const registration of await navigator.serviceWorker.getRegistrations()) {
+        await registration.unregister();
+      }
+      for (const name of await caches.keys()) await caches.delete(name);
+    });
+  }
+
+  test('served, the page can be installed; kept after one visit, it runs offline', async () => {
+    const opened = await open();
+    const { page } = opened;
+    try {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'installability errors');
+      await page.reload({ waitUntil: 'load' });
+      assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null),
+        'a service worker controls the page');
+      serverDown = true;
+      await cdp.send('Network.enable');
+      await cdp.send('Network.emulateNetworkConditions',
+        { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      await page.reload({ waitUntil: 'load' });
+      for (const value of ['2', '0.25', '3']) await answer(page, value);
+      await runEnded(page);
+      await assertDialogue(page, dialogue(['2', '0.25', '3'], 'Spring constant = 107.843 lb/in'));
+    } finally {
+      serverDown = false;
+      await forget(page);
+    }
+    await close(opened);
+  });
+
+  test('a new version of the site replaces the kept one at the next visit', async () => {
+    const opened = await open();
+    const { page } = opened;
+    try {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      assert.equal((await page.evaluate(() => caches.keys())).length, 1, 'one version is kept');
+      // The new version: another page and, as every build writes it, another digest.
+      const read = (name) => fs.readFileSync(path.join(siteDir, name), 'utf8');
+      newVersion = {
+        'index.html': read('index.html').replace('<title>', '<title>new: '),
+        'sw.js': read('sw.js').replace(/springrate-[0-9a-f]+/, 'springrate-0000000000000000'),
+      };
+      // The visit that finds the new version runs the kept one, and keeps the new one.
+      await page.reload({ waitUntil: 'load' });
+      assert.doesNotMatch(await page.title(), /^new: /);
+      await page.waitForFunction(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === 'springrate-0000000000000000';
+      }, { timeout: 5000 });
+      await page.reload({ waitUntil: 'load' });
+      assert.match(await page.title(), /^new: /);
+    } finally {
+      newVersion = {};
+      await forget(page);
+    }
+    await close(opened);
   });
 });
 

@@ -421,6 +421,22 @@
     startRun();
   });
 
+  // Served over http(s), the page can be installed and is kept for offline use by its
+  // service worker (sw.js). Opened from disk, where neither works, it asks for neither:
+  // a manifest linked there only earns the browser's errors.
+  if (location.protocol === 'https:' || location.protocol === 'http:') {
+    var manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.appendChild(manifest);
+    // Only a secure context (https, or http from this machine) has service workers.
+    if (navigator.serviceWorker) {
+      navigator.serviceWorker.register('sw.js').catch(function () {
+        // Without it the page works as it is, needing the network at each visit.
+      });
+    }
+  }
+
   term.focus();
   startRun();
 })();
