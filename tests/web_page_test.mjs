@@ -391,6 +391,28 @@ describe('the screen', () => {
     assert.deepEqual(cells.wrong, [], 'cells that are not yellow on green');
     await close(opened);
   });
+  // Turned while an answer is being typed: the screen is laid out again for the new number
+  // of columns, its cells all green, and erasing still matches the answer.
+  const upright = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  const sideways = { ...upright, width: 740, height: 360 };
+  for (const [name, from, to] of [['upright to sideways', upright, sideways],
+    ['sideways to upright', sideways, upright]]) {
+    test(`a phone turned ${name} in the middle of an answer`, async () => {
+      const opened = await open(origin + '/', { viewport: from });
+      const { page } = opened;
+      await type(page, '1234567890'.repeat(4) + 'e\u0301');
+      const before = await page.evaluate(() => window.springrate.terminal.cols);
+      await page.setViewport(to);
+      await page.waitForFunction((columns) => window.springrate.terminal.cols !== columns, {}, before);
+      await answer(page, [...Array(38).fill(BACKSPACE), '9']);
+      await answer(page, '0.25');
+      await answer(page, '3');
+      await runEnded(page);
+      await assertDialogue(page, dialogue(['1239', '0.25', '3'], 'Spring constant = 3.04058e-007 lb/in'));
+      assert.deepEqual((await cellColours(page)).wrong, [], 'cells that are not yellow on green');
+      await close(opened);
+    });
+  }
 });
 
 describe('the run', () => {
@@ -486,7 +508,8 @@ describe('the run', () => {
 });
 
 describe('installed and offline', () => {
-  // Each test leaves no worker or cache behind for the others.
+  // Every page served registers the worker; the last test takes it away again, with the
+  // version that it made up.
   async function forget(page) {
     await page.evaluate(async () => {
       for (const registration of await navigator.serviceWorker.getRegistrations()) {
@@ -517,7 +540,6 @@ describe('installed and offline', () => {
       await assertDialogue(page, dialogue(['2', '0.25', '3'], 'Spring constant = 107.843 lb/in'));
     } finally {
       serverDown = false;
-      await forget(page);
     }
     await close(opened);
   });

@@ -100,10 +100,47 @@
   term.open(screenElement);
   // For scripts that read the screen, such as the page's tests.
   window.springrate = { terminal: term };
-  // Backspace at the start of a wrapped line goes back to the end of the line above, so
-  // that a long answer can be erased across the wrap.
-  var REVERSE_WRAPAROUND = '\x1b[?45h';
-  term.write(REVERSE_WRAPAROUND);
+
+  // Everything written to the terminal since it was cleared, so that the screen can be
+  // laid out anew for another number of columns: the terminal is reset to the new size
+  // and all of it written again, as if the run had had that size from the start. The
+  // terminal's own reflow would not do: it misplaces the cursor within the answer being
+  // edited, so that erasing no longer matches the line, and leaves the cells it adds
+  // uncoloured. Writes made while a new layout waits for the terminal are kept for it.
+  var written = [];         // { data, whenShown }: whenShown until the terminal has it
+  var wantedColumns = null; // the number of columns of the layout that waits, if one does
+  function write(data, whenShown) {
+    var entry = { data: data, whenShown: whenShown };
+    written.push(entry);
+    if (wantedColumns !== null) return;
+    entry.whenShown = null;
+    term.write(data, whenShown);
+  }
+  function setColumns(columns) {
+    if (wantedColumns === null && columns === term.cols) return;
+    var waiting = wantedColumns !== null;
+    wantedColumns = columns;
+    if (waiting) return;
+    // Once the terminal has parsed all that was written to it.
+    term.write('', function () {
+      term.reset();
+      term.resize(wantedColumns, ROWS);
+      wantedColumns = null;
+      written.forEach(function (entry) {
+        term.write(entry.data, entry.whenShown || undefined);
+        entry.whenShown = null;
+      });
+    });
+  }
+  // Clears the screen for a run.
+  function clear() {
+    written = [];
+    term.reset();
+    // Backspace at the start of a wrapped line goes back to the end of the line above, so
+    // that a long answer can be erased across the wrap.
+    write('\x1b[?45h');
+  }
+  clear();
 
   // Keys that the browser keeps: Ctrl-C with text selected copies it, Ctrl-V (Cmd-V)
   // pastes, and Tab moves the focus on rather than into an answer.
@@ -143,7 +180,7 @@
         continue;
       }
       var columns = Math.max(MINIMUM_COLUMNS, Math.min(COLUMNS, Math.floor(available / cell)));
-      if (columns !== term.cols) term.resize(columns, ROWS);
+      setColumns(columns);
       return;
     }
   }
@@ -169,7 +206,7 @@
     this.flush = function (whenShown) {
       var chunk = new Uint8Array(bytes);
       bytes = [];
-      term.write(chunk, whenShown);
+      write(chunk, whenShown);
       addToTranscript(decoder.decode(chunk, { stream: true }));
     };
   }
@@ -346,7 +383,7 @@
     current.finished = true;
     current.input.stop();
     // Once the terminal has drawn all that was written to it.
-    term.write('', function () {
+    write('', function () {
       runAgainButton.hidden = false;
       runAgainButton.focus();
     });
@@ -355,11 +392,11 @@
   function startRun() {
     var current = { finished: false };
     var output = new Output();
-    function echo(text) { term.write(text); }
+    function echo(text) { write(text); }
     current.input = new Input(echo, function interrupt() {
       output.flush();
       var text = '\r\nspringrate: the run was interrupted (Ctrl-C)\r\n';
-      term.write(text);
+      write(text);
       addToTranscript(text);
       finish(current);
     });
@@ -389,7 +426,7 @@
       onAbort: function (what) {
         output.flush();
         var text = '\r\nspringrate: the program stopped: ' + what + '\r\n';
-        term.write(text);
+        write(text);
         addToTranscript(text);
         finish(current);
       }
@@ -414,8 +451,7 @@
 
   runAgainButton.addEventListener('click', function () {
     runAgainButton.hidden = true;
-    term.reset();
-    term.write(REVERSE_WRAPAROUND);
+    clear();
     transcriptElement.textContent = '';
     term.focus();
     startRun();
