@@ -153,7 +153,10 @@
     return true;
   });
 
-  // A tap on the terminal gives it the focus, which brings up a touch device's keyboard.
+  // A tap on the terminal gives it the focus, which brings up a touch device's keyboard:
+  // the full text keyboard of the terminal's text area, not a numeric keypad, since an
+  // answer may need a minus sign, an exponent and Enter, which the decimal keypads of some
+  // phones lack.
   screenElement.addEventListener('click', function () { if (run && !run.finished) term.focus(); });
 
   // The screen's font is sized so that the 80 columns fill the width of the page's column,
@@ -161,7 +164,9 @@
   // fit, as on a phone, the screen has as many columns as do, and longer lines wrap, as in
   // a narrow terminal window. The terminal thus never overflows the window, and selection
   // keeps working, as it would not under a CSS scale. Browser zoom enlarges the CSS pixel,
-  // and so the type, and fewer columns then fit.
+  // and so the type, and fewer columns then fit; only while 80 columns are still fitted
+  // does a larger zoom take a smaller font, which a page cannot tell from a narrower
+  // window.
   function fitToWidth() {
     var canvas = term.element.querySelector('.xterm-screen');
     var column = screenElement.parentElement;
