@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The page around springrate: an 80 x 25 terminal in the 16-colour text palette, the line
-// editing that a terminal does for a program (echo, Backspace, Ctrl-U, Ctrl-W, Enter,
-// Ctrl-D, Ctrl-C), one run of the program at a time, and the plain-text transcript of the
-// dialogue for screen readers.
+// The page around springrate: an 80 x 25 terminal in the 16-colour text palette (fewer
+// columns where 80 do not fit), the line editing that a terminal does for a program (echo,
+// Backspace, Ctrl-U, Ctrl-W, Enter, Ctrl-D, Ctrl-C), one run of the program at a time, the
+// plain-text transcript of the dialogue for screen readers, and, served over http(s), the
+// manifest and the service worker that make the page installable and keep it offline.
 //
 // The program (springrate.js, a factory that starts one run per call) writes its standard
 // output and standard error straight to the terminal. Its reads of standard input wait,
