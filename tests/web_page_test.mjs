@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The web page of make web in Debian's headless Chromium, driven with puppeteer-core: the
-// site served from 127.0.0.1, and the zip unpacked and opened from disk. Every answer is
-// typed key by key; the screen is read back from the terminal's buffer.
+// site served from 127.0.0.1 (also kept by its service worker and run offline), in the
+// viewports of a desktop and a phone, and the zip unpacked and opened from disk. Every
+// answer is typed key by key; the screen is read back from the terminal's buffer.
 //   node tests/web_page_test.mjs [BUILD_DIR]     (BUILD_DIR: build-web)
 // CHROMIUM names the browser (default /usr/bin/chromium). Prints, without judging them,
-// the page's gzipped size and the time from navigation to the first question.
+// the gzipped size of the page and of the whole site, and the time from navigation to the
+// first question.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
