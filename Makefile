@@ -181,18 +181,25 @@ test-windows:
 	  $(call cross_test,$(WINDOWS_DIR),$(WINDOWS_TOOLCHAIN))
 
 # The other cross targets, each run by its emulator: WebAssembly with Debian's emscripten
-# under node ($(BUILD_DIR)-wasm/springrate.js); 64-bit and 32-bit ARM Linux with Debian's
-# cross compilers under qemu's user mode; 32-bit x86 Linux, its floating arithmetic on
-# SSE, on this machine.
+# under node ($(BUILD_DIR)-wasm/springrate.js); 64-bit and 32-bit ARM Linux, and Debian's
+# other 64-bit architectures (s390x, big-endian; ppc64el; mips64el), with Debian's cross
+# compilers under qemu's user mode; 32-bit x86 Linux, its floating arithmetic on SSE, on
+# this machine.
 wasm_toolchain := cmake/emscripten-node.cmake
 aarch64_toolchain := cmake/aarch64-linux-gnu.cmake
 armhf_toolchain := cmake/arm-linux-gnueabihf.cmake
 i386_toolchain := cmake/i686-linux-gnu.cmake
+s390x_toolchain := cmake/s390x-linux-gnu.cmake
+ppc64el_toolchain := cmake/powerpc64le-linux-gnu.cmake
+mips64el_toolchain := cmake/mips64el-linux-gnuabi64.cmake
 ## test-wasm: the suite as WebAssembly, under node
 ## test-aarch64: the suite for 64-bit ARM Linux, under qemu
 ## test-armhf: the suite for 32-bit ARM Linux, under qemu
 ## test-i386: the suite for 32-bit x86 Linux, its arithmetic on SSE
-test-wasm test-aarch64 test-armhf test-i386: test-%:
+## test-s390x: the suite for 64-bit IBM Z Linux, big-endian, under qemu
+## test-ppc64el: the suite for 64-bit little-endian POWER Linux, under qemu
+## test-mips64el: the suite for 64-bit little-endian MIPS Linux, under qemu
+test-wasm test-aarch64 test-armhf test-i386 test-s390x test-ppc64el test-mips64el: test-%:
 	@$(DEPS) $*
 	@$(call cross_test,$(BUILD_DIR)-$*,$($*_toolchain))
 

@@ -32,6 +32,9 @@ packages_for() {
     test-web) echo cmake make emscripten nodejs chromium ;;
     aarch64)  echo cmake make g++-aarch64-linux-gnu qemu-user googletest $suite ;;
     armhf)    echo cmake make g++-arm-linux-gnueabihf qemu-user googletest $suite ;;
+    s390x)    echo cmake make g++-s390x-linux-gnu qemu-user googletest $suite ;;
+    ppc64el)  echo cmake make g++-powerpc64le-linux-gnu qemu-user googletest $suite ;;
+    mips64el) echo cmake make g++-mips64el-linux-gnuabi64 qemu-user googletest $suite ;;
     i386)     echo cmake make g++ lib32stdc++-12-dev libc6-dev-i386 lib32gcc-12-dev googletest $suite ;;
     *) echo "deps.sh: unknown target '$1' (see packages_for in $0)" >&2; exit 2 ;;
   esac
