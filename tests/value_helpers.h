@@ -74,6 +74,13 @@ inline Value bits(std::uint64_t v) {
     return x;
 }
 
+// A float given by its bits.
+inline Value float_bits(std::uint32_t v) {
+    Value x;
+    std::memcpy(&x.single, &v, sizeof x.single);
+    return x;
+}
+
 inline std::string printed(const char* label, const Value& value, const char* spec) {
     StdoutCapture capture;
     valueio::vpr(label, value.address(), spec);

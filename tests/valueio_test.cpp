@@ -371,6 +371,11 @@ TEST(EngineeringNotation, ShowsAMantissaAndAMultipleOfThree) {
         {dbl(kInf),         "lf feet", "inf feet"},
         {dbl(-kInf),        "lf feet", "-inf feet"},
         {dbl(std::nan("")), "lf feet", "nan feet"},
+        // A float's NaN keeps its sign, quiet or signaling, as does a double's.
+        {float_bits(0xffc00001), "f",  "-nan"},
+        {float_bits(0xffa80be0), "e",  "-nan"},
+        {float_bits(0x7fa80be0), "g",  "nan"},
+        {bits(0xfff8000000000000), "lg", "-nan"},
         {dbl(5e-324),       "le",      "4.940656458 E-324"},
         {dbl(1.5e-310),     "le",      "150 E-312"},
         {flt(1e-45f),       "e",       "1.4012985 E-45"},  // the smallest float

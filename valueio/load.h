@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace valueio::detail {
 
@@ -16,11 +17,6 @@ T load(const void* value) {
     return v;
 }
 
-// A caller's floating value: a float, widened, when single, else a double.
-inline double load_real(const void* value, bool single) {
-    return single ? static_cast<double>(load<float>(value)) : load<double>(value);
-}
-
 // The bits of a double; a non-negative one's order as its values do. The work done
 // outside any floating-point scope compares them rather than the values: a comparison
 // with a subnormal operand raises the denormal flag.
@@ -28,6 +24,21 @@ inline std::uint64_t bits_of(double value) {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
+}
+
+// A caller's floating value: a float, widened, when single, else a double. A float's NaN
+// becomes the double's quiet NaN with the float's sign, set in its bits: a CPU with MIPS's
+// legacy NaNs widens every NaN to its default one, whose sign is always clear.
+inline double load_real(const void* value, bool single) {
+    if (!single) return load<double>(value);
+    std::uint32_t bits = load<std::uint32_t>(value);
+    if ((bits & 0x7fffffff) <= 0x7f800000) return static_cast<double>(load<float>(value));
+    constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+    std::uint64_t nan = bits_of(std::numeric_limits<double>::quiet_NaN()) & ~sign;
+    if (bits >> 31 != 0) nan |= sign;
+    double real;
+    std::memcpy(&real, &nan, sizeof real);
+    return real;
 }
 
 // The same without a floating-point scope around it, where reading it raises no flag:
