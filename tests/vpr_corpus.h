@@ -75,6 +75,7 @@ public:
         double v = value(i / kSpecCount % 9);
         if (random_() & 1) v = -v;
         if (names_float(spec)) {
+            if (is_nan(v)) return nan_as_float(v, spec);
             if (!(v <= 3.4e38 && v >= -3.4e38)) v = v / 1e300;  // within a float's range
             float f = static_cast<float>(v);
             return {static_cast<double>(f), f, spec};
@@ -83,6 +84,20 @@ public:
     }
 
 private:
+    static bool is_nan(double v) { return (bits_of(v) & ~kSign) > 0x7ff0000000000000; }
+    // A NaN narrowed to a float and widened back by its bits, as the x86 does it: its sign
+    // and the top of its payload, made quiet. A CPU with MIPS's legacy NaNs gives every NaN
+    // that its arithmetic touches the default NaN, whose sign is clear.
+    static Case nan_as_float(double v, const char* spec) {
+        std::uint64_t b = bits_of(v);
+        auto single =
+            static_cast<std::uint32_t>((b & kSign) >> 32 | 0x7fc00000 | (b >> 29 & 0x3fffff));
+        std::uint64_t wide =
+            (b & kSign) | 0x7ff8000000000000 | std::uint64_t{single & 0x3fffff} << 29;
+        return {from_bits(wide), float_from_bits(single), spec};
+    }
+    static constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+
     // A random integer in [0, n).
     std::uint64_t below(std::uint64_t n) { return random_() % n; }
     double significand() {  // in [1, 2)
