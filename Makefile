@@ -25,7 +25,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(patsubst fuzz/fuzz_%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
 # The files of other platforms (*_win.cpp, *_node.cpp, *_web.cpp, and the stand-in
 # *_snprintf.cpp) are not in the Linux build, whose compile commands tidy uses.
-SOURCES := $(filter-out %_win.cpp %_node.cpp %_web.cpp %_snprintf.cpp,$(wildcard app/*.cpp valueio/*.cpp platform/*.cpp examples/*.cpp))
+SOURCES := $(filter-out %_win.cpp %_node.cpp %_web.cpp %_snprintf.cpp,$(wildcard app/*.cpp valueio/*.cpp textcore/*.cpp examples/*.cpp))
 DEPS := scripts/deps.sh
 RELEASE := -DCMAKE_BUILD_TYPE=Release
 # GoogleTest built from Debian's sources with the build's own compiler and library.
@@ -120,7 +120,7 @@ deb-check: deb
 # ThreadSanitizer (which does not combine with AddressSanitizer); the first report fails.
 # The program's suites stay out of it: ThreadSanitizer defers the handling of signals,
 # which the program's terminal handling relies on.
-TSAN_TESTS := valueio_test valueio_posix_test platform_test numscan_test
+TSAN_TESTS := valueio_test valueio_posix_test textformat_test numscan_test
 CLANG_STRICT := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_WERROR=ON
 ## test-sanitize: the suite under ASan and UBSan, the module's under TSan
 test-sanitize:

@@ -3,14 +3,14 @@
 
 #include <cstring>
 
-#include "valueio/wide.h"
+#include "textcore/wide.h"
 
 namespace springrate {
 
 namespace {
 
-using valueio::detail::Wide;
-namespace wide = valueio::detail;
+using textcore::Wide;
+namespace wide = textcore;
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 

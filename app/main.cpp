@@ -6,29 +6,27 @@
 #include <cstring>
 
 #include "app/formula.h"
+#include "app/input_failure.h"
 #include "app/setscreen.h"
-#include "platform/console.h"
-#include "platform/console_lock.h"
-#include "platform/input_failure.h"
-#include "platform/terminal.h"
-#include "platform/textformat.h"
+#include "app/terminal.h"
+#include "textcore/console.h"
+#include "textcore/stream_io.h"
+#include "textcore/textformat.h"
 #include "valueio/valueio.h"
-
-namespace platform = valueio::platform;
 
 namespace {
 
 [[noreturn]] void end_run(int status) {
-    platform::reset_attributes();
+    springrate::reset_attributes();
     // Output that could not be written is no completed run.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        platform::write_error_line("springrate: cannot write standard output");
+        textcore::write_error_line("springrate: cannot write standard output");
         status = 1;
     }
     // Answers that could not be read were taken as empty: the defaults gave the result,
     // which is no run on the user's answers.
-    if (const char* reason = platform::input_failure()) {
-        platform::write_error_line({"springrate: cannot read standard input: ", reason});
+    if (const char* reason = springrate::input_failure()) {
+        textcore::write_error_line({"springrate: cannot read standard input: ", reason});
         status = 1;
     }
     std::exit(status);
@@ -38,10 +36,10 @@ namespace {
 double checked(springrate::Stored step) {
     if (step.error) {
         char line[64];
-        platform::FormatArg arg = platform::text_arg(step.error);
-        platform::format_text(line, sizeof line, "springrate: floating-point error: %s", &arg, 1);
-        platform::write_error_line(line);
-        platform::write_error_line({"springrate: ", step.cause});
+        textcore::FormatArg arg = textcore::text_arg(step.error);
+        textcore::format_text(line, sizeof line, "springrate: floating-point error: %s", &arg, 1);
+        textcore::write_error_line(line);
+        textcore::write_error_line({"springrate: ", step.cause});
         end_run(1);
     }
     return step.value;
@@ -92,11 +90,11 @@ void answer_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
             std::strcmp(argv[i], "/?") == 0) {
-            platform::write_text(kUsage);
+            textcore::write_text(kUsage);
             end_run(0);
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            platform::write_line("springrate " SPRINGRATE_VERSION);
+            textcore::write_line("springrate " SPRINGRATE_VERSION);
             end_run(0);
         }
     }
@@ -109,21 +107,21 @@ void answer_options(int argc, char** argv) {
 void name_unknown_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] == '-')
-            platform::write_error_line(
+            textcore::write_error_line(
                 {"springrate: ignoring unknown option '", argv[i], "' (try --help)"});
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::use_blocking_output();
+    springrate::use_blocking_output();
     // Standard input is read through vin alone: its bytes unchanged for the whole run.
-    platform::read_bytes_unchanged(stdin);
+    textcore::read_bytes_unchanged(stdin);
     answer_options(argc, argv);
-    platform::record_input_failures();
-    setscreen();
+    springrate::record_input_failures();
+    springrate::setscreen();
     name_unknown_options(argc, argv);
-    platform::write_line("Tolvenbrik's SPRING CONSTANT CALCULATION\n");
+    textcore::write_line("Tolvenbrik's SPRING CONSTANT CALCULATION\n");
 
     using springrate::Measurement;
     double od = measurement_mm(Measurement::OutsideDiameter, "Outside diameter of spring", 1.34);
@@ -133,8 +131,8 @@ int main(int argc, char** argv) {
     double k = checked(springrate::spring_constant(od, d, len));
 
     char result[64];
-    platform::FormatArg arg = platform::double_arg(k);
-    platform::format_text(result, sizeof result, "\nSpring constant = %g lb/in\n", &arg, 1);
-    platform::write_text(result);
+    textcore::FormatArg arg = textcore::double_arg(k);
+    textcore::format_text(result, sizeof result, "\nSpring constant = %g lb/in\n", &arg, 1);
+    textcore::write_text(result);
     end_run(0);
 }

@@ -8,7 +8,7 @@
 #include "app/setscreen.h"
 
 int main() {
-    setscreen();
+    springrate::setscreen();
     std::fputs("about to crash\n", stdout);
     std::fflush(stdout);
     // An address in the first page, which is never mapped; read back from a volatile, so

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/extended.h"
-#include "platform/textformat.h"
+#include "textcore/textformat.h"
 #include "valueio/numscan.h"
 
 namespace {
@@ -35,8 +35,8 @@ std::string error_text(const char* error) { return std::string("error: ") + erro
 
 std::string k_text(double k) {
     char text[64];
-    valueio::platform::FormatArg arg = valueio::platform::double_arg(k);
-    valueio::platform::format_text(text, sizeof text, "%g", &arg, 1);
+    textcore::FormatArg arg = textcore::double_arg(k);
+    textcore::format_text(text, sizeof text, "%g", &arg, 1);
     return text;
 }
 

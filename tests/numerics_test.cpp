@@ -12,17 +12,18 @@
 
 #include "bits.h"
 #include "log_bounds_derivation.h"
+#include "textcore/wide.h"
 #include "valueio/decimals.h"
 #include "valueio/exact.h"
 #include "valueio/numscan.h"
 #include "valueio/powers.h"
 #include "valueio/valueio.h"
-#include "valueio/wide.h"
 
 namespace {
 
-using valueio::detail::Wide;
+using textcore::Wide;
 namespace vd = valueio::detail;
+namespace wide = textcore;
 
 constexpr std::uint64_t kMax = ~std::uint64_t{0};
 
@@ -34,32 +35,32 @@ TEST(WideArithmetic, SumsDifferencesAndShifts) {
     };
     // clang-format off
     const Case cases[] = {
-        {"carry into high",     vd::add({0, kMax}, {0, 1}),            {1, 0}},
-        {"carry and high sum",  vd::add({5, kMax}, {7, kMax}),         {13, kMax - 1}},
-        {"sum wraps",           vd::add({kMax, kMax}, {0, 1}),         {0, 0}},
-        {"borrow from high",    vd::subtract({1, 0}, {0, 1}),          {0, kMax}},
-        {"difference wraps",    vd::subtract({0, 0}, {0, 1}),          {kMax, kMax}},
-        {"no borrow",           vd::subtract({3, 9}, {1, 9}),          {2, 0}},
-        {"left by 0",           vd::shift_left({1, 2}, 0),             {1, 2}},
-        {"left across",         vd::shift_left({0, kMax}, 4),          {0xf, kMax << 4}},
-        {"left by 64",          vd::shift_left({7, 3}, 64),            {3, 0}},
-        {"left by 127",         vd::shift_left({0, 1}, 127),           {std::uint64_t{1} << 63, 0}},
-        {"right across",        vd::shift_right({0xf, 0}, 4),          {0, std::uint64_t{0xf} << 60}},
-        {"right by 64",         vd::shift_right({7, 3}, 64),           {0, 7}},
-        {"right by 127",        vd::shift_right({kMax, kMax}, 127),    {0, 1}},
+        {"carry into high",     wide::add({0, kMax}, {0, 1}),            {1, 0}},
+        {"carry and high sum",  wide::add({5, kMax}, {7, kMax}),         {13, kMax - 1}},
+        {"sum wraps",           wide::add({kMax, kMax}, {0, 1}),         {0, 0}},
+        {"borrow from high",    wide::subtract({1, 0}, {0, 1}),          {0, kMax}},
+        {"difference wraps",    wide::subtract({0, 0}, {0, 1}),          {kMax, kMax}},
+        {"no borrow",           wide::subtract({3, 9}, {1, 9}),          {2, 0}},
+        {"left by 0",           wide::shift_left({1, 2}, 0),             {1, 2}},
+        {"left across",         wide::shift_left({0, kMax}, 4),          {0xf, kMax << 4}},
+        {"left by 64",          wide::shift_left({7, 3}, 64),            {3, 0}},
+        {"left by 127",         wide::shift_left({0, 1}, 127),           {std::uint64_t{1} << 63, 0}},
+        {"right across",        wide::shift_right({0xf, 0}, 4),          {0, std::uint64_t{0xf} << 60}},
+        {"right by 64",         wide::shift_right({7, 3}, 64),           {0, 7}},
+        {"right by 127",        wide::shift_right({kMax, kMax}, 127),    {0, 1}},
     };
     // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(c.got.high, c.expected.high) << c.name;
         EXPECT_EQ(c.got.low, c.expected.low) << c.name;
     }
-    EXPECT_EQ(vd::compare({1, 0}, {0, kMax}), 1);
-    EXPECT_EQ(vd::compare({0, 5}, {0, 6}), -1);
-    EXPECT_EQ(vd::compare({2, 5}, {2, 5}), 0);
-    EXPECT_EQ(vd::leading_zeros(0), 64);
-    EXPECT_EQ(vd::leading_zeros(1), 63);
-    EXPECT_EQ(vd::leading_zeros(kMax), 0);
-    EXPECT_EQ(vd::leading_zeros(std::uint64_t{1} << 40), 23);
+    EXPECT_EQ(wide::compare({1, 0}, {0, kMax}), 1);
+    EXPECT_EQ(wide::compare({0, 5}, {0, 6}), -1);
+    EXPECT_EQ(wide::compare({2, 5}, {2, 5}), 0);
+    EXPECT_EQ(wide::leading_zeros(0), 64);
+    EXPECT_EQ(wide::leading_zeros(1), 63);
+    EXPECT_EQ(wide::leading_zeros(kMax), 0);
+    EXPECT_EQ(wide::leading_zeros(std::uint64_t{1} << 40), 23);
 }
 
 TEST(WideArithmetic, ProductsAreExact) {
@@ -78,11 +79,11 @@ TEST(WideArithmetic, ProductsAreExact) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        Wide p = vd::multiply(c.a, c.b);
+        Wide p = wide::multiply(c.a, c.b);
         EXPECT_EQ(p.high, c.expected.high) << c.a << " * " << c.b;
         EXPECT_EQ(p.low, c.expected.low) << c.a << " * " << c.b;
     }
-    static_assert(vd::multiply(kMax, kMax) == Wide{kMax - 1, 1}, "usable while compiling");
+    static_assert(wide::multiply(kMax, kMax) == Wide{kMax - 1, 1}, "usable while compiling");
 }
 
 // The quotient and remainder satisfy x = q d + r with r < d; the cases reach the
@@ -111,7 +112,7 @@ TEST(WideArithmetic, DivisionGivesQuotientAndRemainder) {
     // clang-format on
     for (const Case& c : cases) {
         std::uint64_t remainder = 0;
-        Wide q = vd::divide(c.x, c.d, remainder);
+        Wide q = wide::divide(c.x, c.d, remainder);
         EXPECT_EQ(q.high, c.quotient.high) << c.x.high << ":" << c.x.low << " / " << c.d;
         EXPECT_EQ(q.low, c.quotient.low) << c.x.high << ":" << c.x.low << " / " << c.d;
         EXPECT_EQ(remainder, c.remainder) << c.x.high << ":" << c.x.low << " / " << c.d;
@@ -126,11 +127,11 @@ TEST(WideArithmetic, DivisionUndoesMultiplication) {
         std::uint64_t d = random() >> (i / 64 % 64);
         if (d == 0) d = 1;
         std::uint64_t r = 0;
-        Wide q = vd::divide(x, d, r);
-        Wide back =
-            vd::add(vd::add(vd::shift_left(vd::multiply(q.high, d), 64), vd::multiply(q.low, d)),
-                    vd::widen(r));
-        ASSERT_TRUE(r < d && back == x && vd::multiply(q.high, d).high == 0)
+        Wide q = wide::divide(x, d, r);
+        Wide back = wide::add(
+            wide::add(wide::shift_left(wide::multiply(q.high, d), 64), wide::multiply(q.low, d)),
+            wide::widen(r));
+        ASSERT_TRUE(r < d && back == x && wide::multiply(q.high, d).high == 0)
             << x.high << ":" << x.low << " / " << d;
     }
 }

@@ -11,25 +11,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/terminal.h"
-
-namespace platform = valueio::platform;
+#include "app/terminal.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     if (std::strcmp(argv[1], "waiting-in-colour") == 0) {
-        platform::set_background(2);
-        platform::set_text_colour(14);
+        springrate::set_background(2);
+        springrate::set_text_colour(14);
         std::fputs("dialogue\n", stdout);
         std::fflush(stdout);
         for (;;) pause();
     }
     if (std::strcmp(argv[1], "continued-after-reset") != 0) return 2;
-    platform::set_background(2);
-    platform::set_text_colour(14);
-    platform::clear_screen(0);
+    springrate::set_background(2);
+    springrate::set_text_colour(14);
+    springrate::clear_screen(0);
     std::fputs("dialogue\n", stdout);
-    platform::reset_attributes();
+    springrate::reset_attributes();
     raise(SIGCONT);
     std::fputs("after\n", stdout);
     return 0;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Classification of conversion specs.
-#include "platform/console.h"
+#include "textcore/console.h"
 #include "valueio/render.h"
 #include "valueio/valueio.h"
 
@@ -8,7 +8,7 @@ namespace valueio {
 
 std::int8_t cf(const char* spec) {
     std::int8_t code = code_of(spec ? spec : "");
-    if (code < 0) platform::write_text(detail::kClassifyError);
+    if (code < 0) textcore::write_text(detail::kClassifyError);
     return code;
 }
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/fpenv.h"
-#include "platform/textformat.h"
+#include "textcore/fpenv.h"
+#include "textcore/textformat.h"
 #include "valueio/exact.h"
 #include "valueio/load.h"
 #include "valueio/numscan.h"
@@ -114,8 +114,8 @@ struct FixedStart {
     // Its significand times 10^9 (below 2^83) shifted down by 34 places or more.
     detail::Binary b = detail::binary_of(magnitude);
     std::uint64_t n = 0;
-    detail::round_shifted(detail::multiply(b.significand, kPowersOfTen.integer[9]), 0, -b.exponent,
-                          n);
+    detail::round_shifted(textcore::multiply(b.significand, kPowersOfTen.integer[9]), 0,
+                          -b.exponent, n);
     std::uint64_t last_digit = n % 10;
     if (last_digit > 2 && last_digit < 8) return {9, true, n};
     std::uint64_t multiple = last_digit <= 2 ? n - last_digit : n + (10 - last_digit);
@@ -220,7 +220,7 @@ bool literal_trial(double real, bool single, char letter, int count) {
         count = count > 1 ? count - 1 : 0;
     }
     char candidate[kCandidateRoom + 1];
-    long length = platform::format_floating(candidate, sizeof candidate, real, letter, count);
+    long length = textcore::format_floating(candidate, sizeof candidate, real, letter, count);
     double back = 0.0;
     if (length > 0) detail::read_back(candidate, candidate + length, back);
     return reproduces(real, single, back);
@@ -348,11 +348,11 @@ std::int16_t ndp(const void* value, const char* spec) {
         // Settled without a floating-point scope where integer arithmetic can.
         detail::DecimalsStart start = detail::decimals_start(real, single, letter);
         if (start.settled) return static_cast<std::int16_t>(start.count);
-        platform::ArithmeticScope scope;
+        textcore::ArithmeticScope scope;
         return static_cast<std::int16_t>(
             detail::decimals_search(real, single, letter, start.count, nullptr));
     }
-    platform::ArithmeticScope scope;
+    textcore::ArithmeticScope scope;
     real = detail::load_real(value, single);
     return static_cast<std::int16_t>(detail::decimals(real, single, letter));
 }

@@ -120,7 +120,7 @@ char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude) {
 }
 
 std::size_t group_digits(char* text, std::size_t length, std::size_t text_room,
-                         platform::Span number) {
+                         textcore::Span number) {
     // Start: three left of the number's last ".", or two left of its last digit.
     std::size_t start = number.end;
     const char* point = nullptr;  // the number's last "."

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/textformat.h"
+#include "textcore/textformat.h"
 
 namespace valueio::detail {
 
@@ -41,7 +41,7 @@ char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude);
 // place. Text outside the number moves but is never grouped. No comma goes past
 // text_room, which also holds the terminator. Returns the new length.
 std::size_t group_digits(char* text, std::size_t length, std::size_t text_room,
-                         platform::Span number);
+                         textcore::Span number);
 
 }  // namespace valueio::detail
 

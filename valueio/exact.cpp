@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "textcore/wide.h"
 #include "valueio/powers.h"
-#include "valueio/wide.h"
 
 namespace valueio::detail {
 namespace {
@@ -36,9 +36,9 @@ constexpr std::uint64_t kFives[kExactPowerMax + 1] = {1,
                                                       2384185791015625};
 
 // significand * 10^k.
-Wide times_ten_to(std::uint64_t significand, int k) {
-    if (k <= kIntegerPowerMax) return multiply(significand, kPowersOfTen.integer[k]);
-    return shift_left(multiply(significand, kFives[k]), k);
+textcore::Wide times_ten_to(std::uint64_t significand, int k) {
+    if (k <= kIntegerPowerMax) return textcore::multiply(significand, kPowersOfTen.integer[k]);
+    return textcore::shift_left(textcore::multiply(significand, kFives[k]), k);
 }
 
 // x / (d * 2^shift) for an odd d (or 1), rounded with ties to even, when the rounded
@@ -46,18 +46,21 @@ Wide times_ten_to(std::uint64_t significand, int k) {
 // between q and q + 1, and q + 2^(shift-1) shifted down rounds it to nearest: adding the
 // fraction r / d could not carry past a multiple of 2^shift. With r == 0 a tie can
 // occur, and one less added rounds it down unless the quotient would be odd.
-bool round_quotient(Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
+bool round_quotient(textcore::Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
     std::uint64_t r = 0;
-    Wide q = d == 1 ? x : divide(x, d, r);
+    textcore::Wide q = d == 1 ? x : textcore::divide(x, d, r);
     if (round_shifted(q, r, shift, out)) return true;
-    Wide quotient{};
+    textcore::Wide quotient{};
     if (shift > 0) {
-        Wide half = shift_left(widen(1), shift - 1);
-        if (r == 0) half = subtract(half, widen(1 - (shift_right(q, shift).low & 1)));
-        quotient = shift_right(add(q, half), shift);  // q < 2^127: no wrap
+        textcore::Wide half = textcore::shift_left(textcore::widen(1), shift - 1);
+        if (r == 0)
+            half = textcore::subtract(
+                half, textcore::widen(1 - (textcore::shift_right(q, shift).low & 1)));
+        quotient = textcore::shift_right(textcore::add(q, half), shift);  // q < 2^127: no wrap
     } else {
         quotient = q;
-        if (2 * r > d) quotient = add(quotient, widen(1));  // d odd, below 2^63: no tie
+        if (2 * r > d)
+            quotient = textcore::add(quotient, textcore::widen(1));  // d odd, below 2^63: no tie
     }
     if (quotient.high != 0) return false;
     out = quotient.low;
@@ -77,7 +80,7 @@ bool is_nearest_double(std::uint64_t digit, int exponent, Binary value) {
     int dropped = value.exponent - 64 - kPowersOfTen.five_exponent[exponent] - exponent;
     // Otherwise P, at least 2^63 and below 2^68, could not lie in [2^52, 2^53) places.
     if (dropped < 11 || dropped > 15) return false;
-    Wide product = multiply(kPowersOfTen.five_high[exponent], digit);
+    textcore::Wide product = textcore::multiply(kPowersOfTen.five_high[exponent], digit);
     std::uint64_t top = product.high << (64 - dropped) | product.low >> dropped;
     std::uint64_t rest = product.low & ((std::uint64_t{1} << dropped) - 1);
     std::uint64_t half = std::uint64_t{1} << (dropped - 1);
@@ -89,7 +92,7 @@ bool is_nearest_double(std::uint64_t digit, int exponent, Binary value) {
 
 int decimal_exponent(double magnitude) {
     Binary b = binary_of(magnitude);
-    int bits = 64 - leading_zeros(b.significand);
+    int bits = 64 - textcore::leading_zeros(b.significand);
     // floor(log2) times log10(2): the exponent or one below it.
     int exponent = floor_log10_of_two_to(b.exponent + bits - 1);
     // Against the nearest doubles to the powers: a value above (below) the nearest double
@@ -119,10 +122,11 @@ bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
     Binary b = binary_of(magnitude);
     if (scale > kExactPowerMax || scale < -kExactPowerMax) return false;
     if (scale >= 0) {
-        Wide x = times_ten_to(b.significand, scale);
+        textcore::Wide x = times_ten_to(b.significand, scale);
         if (b.exponent >= 0) {
-            if (b.exponent >= 64 || shift_right(x, 64 - b.exponent) != widen(0)) return false;
-            digits = shift_left(x, b.exponent).low;
+            if (b.exponent >= 64 || textcore::shift_right(x, 64 - b.exponent) != textcore::widen(0))
+                return false;
+            digits = textcore::shift_left(x, b.exponent).low;
             return true;
         }
         return round_shifted(x, 0, -b.exponent, digits) ||
@@ -133,11 +137,13 @@ bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
     if (b.exponent >= 0) {
         if (b.exponent > 127 - 53) return false;
         int shift = b.exponent < -scale ? b.exponent : -scale;
-        return round_quotient(shift_left(widen(b.significand), b.exponent - shift), kFives[-scale],
-                              -scale - shift, digits);
+        return round_quotient(
+            textcore::shift_left(textcore::widen(b.significand), b.exponent - shift),
+            kFives[-scale], -scale - shift, digits);
     }
     if (-b.exponent > 127 - 75) return false;
-    return round_quotient(widen(b.significand), kFives[-scale], -scale - b.exponent, digits);
+    return round_quotient(textcore::widen(b.significand), kFives[-scale], -scale - b.exponent,
+                          digits);
 }
 
 bool nearest_double(std::uint64_t digits, int exponent, double& value) {
@@ -154,13 +160,13 @@ bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value) {
     // digits * 10^exponent = digits * (T + f) * 2^(e + exponent), T the 128 leading bits
     // of 5^exponent: the product P = digits * T in three words, then f's share, below
     // digits, as an error bound.
-    Wide low = multiply(digits, kPowersOfTen.five_low[exponent]);
-    Wide high = multiply(digits, kPowersOfTen.five_high[exponent]);
-    Wide middle = add(widen(low.high), widen(high.low));
+    textcore::Wide low = textcore::multiply(digits, kPowersOfTen.five_low[exponent]);
+    textcore::Wide high = textcore::multiply(digits, kPowersOfTen.five_high[exponent]);
+    textcore::Wide middle = textcore::add(textcore::widen(low.high), textcore::widen(high.low));
     std::uint64_t p2 = high.high + middle.high, p1 = middle.low, p0 = low.low;
     // Normalised to the top bit of n2 (P is at least T, so at least 2^127: a shift of 64
     // at most), with the error bound shifted alike.
-    int shift = p2 != 0 ? leading_zeros(p2) : 64;
+    int shift = p2 != 0 ? textcore::leading_zeros(p2) : 64;
     std::uint64_t n2 = p2, n1 = p1, n0 = p0;
     if (shift == 64) {
         n2 = p1;
@@ -171,9 +177,9 @@ bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value) {
         n1 = p1 << shift | p0 >> (64 - shift);
         n0 = p0 << shift;
     }
-    Wide rest{n1, n0};
+    textcore::Wide rest{n1, n0};
     bool exact = exponent <= 55;  // f == 0
-    Wide bound = shift_left(widen(digits), shift);
+    textcore::Wide bound = textcore::shift_left(textcore::widen(digits), shift);
     // 53 bits kept, the next 11 and the rest against one half, the true value lying in
     // [N, N + bound) (at N exactly when exact).
     std::uint64_t kept = n2 >> 11, next = n2 & 0x7ff;
@@ -181,8 +187,9 @@ bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value) {
     if (next > 0x400) {
         up = true;
     } else if (next == 0x400) {
-        up = !exact || rest != widen(0) || (kept & 1);  // above one half, or a tie to odd
-    } else if (next == 0x3ff && !exact && compare(add(rest, bound), rest) <= 0) {
+        up = !exact || rest != textcore::widen(0) || (kept & 1);  // above one half, or a tie to odd
+    } else if (next == 0x3ff && !exact &&
+               textcore::compare(textcore::add(rest, bound), rest) <= 0) {
         return false;  // N + bound may reach one half
     }
     kept += up ? 1 : 0;

@@ -7,8 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "textcore/wide.h"
 #include "valueio/load.h"
-#include "valueio/wide.h"
 
 namespace valueio::detail {
 
@@ -29,7 +29,7 @@ inline Binary binary_of(double magnitude) {
 // standing for a fraction below q's last bit; false where the result is not had in one word
 // (round_quotient in exact.cpp then takes the general case). Inline, for the decimals
 // search's start, which rounds with a constant power.
-inline bool round_shifted(Wide q, std::uint64_t r, int shift, std::uint64_t& out) {
+inline bool round_shifted(textcore::Wide q, std::uint64_t r, int shift, std::uint64_t& out) {
     if (shift >= 128) {  // q < 2^127: below one half
         out = 0;
         return true;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/fpenv.h"
+#include "textcore/console.h"
+#include "textcore/fpenv.h"
 #include "valueio/lineassembly.h"
 #include "valueio/numscan.h"
 #include "valueio/render.h"
@@ -96,14 +96,14 @@ struct Question {
 
 // A literal piece of the prompt line, its length known while compiling.
 template <std::size_t N>
-void put_literal(platform::ConsoleBuffer& out, const char (&piece)[N]) {
+void put_literal(textcore::ConsoleBuffer& out, const char (&piece)[N]) {
     out.put(piece, N - 1);
 }
 
 // Writes the prompt line in one piece: "prompt [", the default, " unit] ? ".
 void show(const void* context) {
     const Question& q = *static_cast<const Question*>(context);
-    platform::ConsoleBuffer out;
+    textcore::ConsoleBuffer out;
     out.put(q.prompt);
     put_literal(out, " [");
     if (q.text) {
@@ -126,7 +126,7 @@ void show(const void* context) {
 }  // namespace
 
 void refuse_input(const char* prompt, std::int8_t code) {
-    platform::ConsoleBuffer out;
+    textcore::ConsoleBuffer out;
     out.put(prompt ? prompt : "");
     out.put(" [");
     if (code < 0) out.put(kClassifyError);
@@ -138,7 +138,7 @@ void read_value(const char* prompt, void* dest, const char* spec, double def, co
     // The default's conversion, its rendering and the reading of the answer are the
     // module's own arithmetic: the number reader reaches the C library only where there
     // is no floating from_chars, and then under a scope of its own.
-    platform::ArithmeticScope scope;
+    textcore::ArithmeticScope scope;
     if (!prompt) prompt = "";
     if (!unit) unit = "";
     // A spec that vpr would refuse is refused before anything is read.
@@ -152,7 +152,7 @@ void read_value(const char* prompt, void* dest, const char* spec, double def, co
 
     // The prompt, then one line; a line that yields no value leaves the default.
     char answer[kTextRoom];
-    platform::PromptWriter writer{detail::show, &question};
+    textcore::PromptWriter writer{detail::show, &question};
     bool read = detail::read_line(answer, sizeof answer, &writer);
     if (text) {
         if (read && answer[0] != '\0') std::memcpy(dest, answer, std::strlen(answer) + 1);

@@ -3,8 +3,8 @@
 
 namespace valueio::detail {
 
-bool read_line(char* line, std::size_t size, const platform::PromptWriter* prompt) {
-    using platform::LineInput;
+bool read_line(char* line, std::size_t size, const textcore::PromptWriter* prompt) {
+    using textcore::LineInput;
     LineInput input(prompt);
     bool newline = false;
     std::size_t kept = input.read(line, size - 1, newline);

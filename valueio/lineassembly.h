@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "platform/console.h"
+#include "textcore/console.h"
 
 namespace valueio::detail {
 
@@ -20,7 +20,7 @@ namespace valueio::detail {
 // resumed, with nothing lost (see LineInput).
 // Returns false when no line could be read: end of input before any character, or a read
 // error; line is then empty.
-bool read_line(char* line, std::size_t size, const platform::PromptWriter* prompt = nullptr);
+bool read_line(char* line, std::size_t size, const textcore::PromptWriter* prompt = nullptr);
 
 }  // namespace valueio::detail
 

@@ -49,7 +49,7 @@ Real normalised(Real v, std::int16_t& exponent) {
 
 bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* format,
                           std::size_t format_room, char* text, std::size_t text_room,
-                          platform::Span& number, bool& grouped) {
+                          textcore::Span& number, bool& grouped) {
     grouped = false;
     bool single = code == T_FLOAT;
     double v = load_real(value, single);
@@ -59,7 +59,7 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
     // written as the formatter writes it.
     // The mantissa and the exponent.
     constexpr std::size_t kArguments = 2;
-    platform::FormatArg args[kArguments] = {platform::double_arg(v), platform::int_arg(0)};
+    textcore::FormatArg args[kArguments] = {textcore::double_arg(v), textcore::int_arg(0)};
     std::size_t arg_count = 1;
     TextBuilder builder(format, format_room);
     if (!std::isfinite(v)) {
@@ -69,15 +69,15 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
         int count = 0;
         Rounded rounded;
         if (v == 0) {
-            args[0] = platform::double_arg(0);
+            args[0] = textcore::double_arg(0);
         } else if (single) {
             float mantissa = normalised(static_cast<float>(v), exponent);
             count = decimals(static_cast<double>(mantissa), true, 'f', &rounded);
-            args[0] = platform::double_arg(mantissa);
+            args[0] = textcore::double_arg(mantissa);
         } else {
             double mantissa = normalised(v, exponent);
             count = decimals(mantissa, false, 'f', &rounded);
-            args[0] = platform::double_arg(mantissa);
+            args[0] = textcore::double_arg(mantissa);
         }
         // The mantissa from the digits the search found, when the trailing text is plain.
         std::size_t trailing_length = 0;
@@ -99,15 +99,15 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
             std::memcpy(text + length, trailing, trailing_length + 1);
             return true;
         }
-        args[1] = platform::int_arg(exponent);
+        args[1] = textcore::int_arg(exponent);
         arg_count = kArguments;
         append_decimals_format(builder, count, single, "f E%-d");
     }
     builder.append(trailing);
     if (!builder.fits()) return false;
 
-    platform::Span spans[kArguments];
-    long length = platform::format_text(text, text_room, format, args, arg_count, spans);
+    textcore::Span spans[kArguments];
+    long length = textcore::format_text(text, text_room, format, args, arg_count, spans);
     if (length < 0 || static_cast<std::size_t>(length) >= text_room) return false;
     number = spans[0];
     return true;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/textformat.h"
+#include "textcore/textformat.h"
 
 namespace valueio::detail {
 
@@ -20,7 +20,7 @@ namespace valueio::detail {
 // own); text is then no rendering.
 bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* format,
                           std::size_t format_room, char* text, std::size_t text_room,
-                          platform::Span& number, bool& grouped);
+                          textcore::Span& number, bool& grouped);
 
 }  // namespace valueio::detail
 

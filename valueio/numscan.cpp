@@ -17,7 +17,7 @@
 
 #include <cstdlib>
 
-#include "platform/fpenv.h"
+#include "textcore/fpenv.h"
 #endif
 
 namespace valueio::detail {
@@ -284,7 +284,7 @@ bool text_value(const char* first, const char* last, bool hexadecimal, T& value,
     std::size_t length = static_cast<std::size_t>(last - first);
     if (first == last || is_space(*first) || *first == '+' || *first == '-') return false;
     CLocaleScope c_locale;
-    platform::FloatingPointScope nearest;
+    textcore::FloatingPointScope nearest;
     char* stop = nullptr;
     if (length + 2 >= sizeof text) {
         // No number this long starts with a point and ends there.

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/floatchars.h"
-#include "platform/fpenv.h"
+#include "textcore/console.h"
+#include "textcore/floatchars.h"
+#include "textcore/fpenv.h"
 #include "valueio/decimals.h"
 #include "valueio/digits.h"
 #include "valueio/exact.h"
@@ -39,27 +39,27 @@ unsigned long long load_unsigned(const TypeCode& type, const void* value) {
 }
 
 // The argument that the formatter is handed for a value of the type.
-platform::FormatArg argument_for(const TypeCode& type, const void* value) {
+textcore::FormatArg argument_for(const TypeCode& type, const void* value) {
     if (type.storage == Storage::Character)
-        return platform::int_arg(static_cast<signed char>(load<char>(value)));
+        return textcore::int_arg(static_cast<signed char>(load<char>(value)));
     switch (type.argument) {
-    case Argument::Int: return platform::int_arg(static_cast<int>(load_signed(type, value)));
+    case Argument::Int: return textcore::int_arg(static_cast<int>(load_signed(type, value)));
     case Argument::UInt:
-        return platform::uint_arg(static_cast<unsigned>(load_unsigned(type, value)));
-    case Argument::Long: return platform::long_arg(static_cast<long>(load_signed(type, value)));
+        return textcore::uint_arg(static_cast<unsigned>(load_unsigned(type, value)));
+    case Argument::Long: return textcore::long_arg(static_cast<long>(load_signed(type, value)));
     case Argument::ULong:
-        return platform::ulong_arg(static_cast<unsigned long>(load_unsigned(type, value)));
-    case Argument::Double: return platform::double_arg(load_real(value, type.width == 4));
+        return textcore::ulong_arg(static_cast<unsigned long>(load_unsigned(type, value)));
+    case Argument::Double: return textcore::double_arg(load_real(value, type.width == 4));
     case Argument::Text: break;
     }
-    return platform::text_arg(static_cast<const char*>(value));
+    return textcore::text_arg(static_cast<const char*>(value));
 }
 
 // Passes rendered text on as a terminated text would print: up to its first NUL
 // character. Remembers whether a newline went out.
-class TerminatedTextSink final : public platform::TextSink {
+class TerminatedTextSink final : public textcore::TextSink {
 public:
-    explicit TerminatedTextSink(platform::TextSink& out) : out_(out) {}
+    explicit TerminatedTextSink(textcore::TextSink& out) : out_(out) {}
     void put(const char* text, std::size_t length) override {
         if (ended_) return;
         const void* nul = std::memchr(text, '\0', length);
@@ -73,28 +73,28 @@ public:
     bool wrote_newline() const { return newline_; }
 
 private:
-    platform::TextSink& out_;
+    textcore::TextSink& out_;
     bool ended_ = false;
     bool newline_ = false;
 };
 
-void put_text(platform::TextSink& out, const char* text) { out.put(text, std::strlen(text)); }
+void put_text(textcore::TextSink& out, const char* text) { out.put(text, std::strlen(text)); }
 
 // A non-empty label goes before the value as "label = ".
-void put_label(platform::TextSink& out, const char* label) {
+void put_label(textcore::TextSink& out, const char* label) {
     if (!*label) return;
     put_text(out, label);
     put_text(out, " = ");
 }
 
-bool refuse(platform::TextSink& out) {
+bool refuse(textcore::TextSink& out) {
     put_text(out, "vpr ERROR\n");
     return false;
 }
 
 // A finite value in fixed notation with a count of decimals, with commas.
 std::size_t fixed_by_conversion(char* text, std::size_t text_room, double real, int count) {
-    std::size_t n = platform::fixed_chars(text, text_room, real, count);
+    std::size_t n = textcore::fixed_chars(text, text_room, real, count);
     return group_digits(text, n, text_room, {0, n});
 }
 
@@ -103,7 +103,7 @@ std::size_t fixed_by_conversion(char* text, std::size_t text_room, double real, 
 // digits at the precision (6 when none is given), right-aligned in the width, then the
 // commas. Returns 0 for any other spec, which the formatter then renders.
 std::size_t simple_fixed(char* text, std::size_t text_room, const char* spec,
-                         const FormatShape& shape, double real, platform::Span& number) {
+                         const FormatShape& shape, double real, textcore::Span& number) {
     const Conversion& c = shape.conversion;
     if (shape.begin != 0 || (c.letter != 'f' && c.letter != 'F') || c.left || c.plus || c.space ||
         c.alt || c.zero || shape.literal_has_percent || !std::isfinite(real))
@@ -119,7 +119,7 @@ std::size_t simple_fixed(char* text, std::size_t text_room, const char* spec,
     if (rounded_digits(std::fabs(real), precision, rounded)) {
         length = write_fixed(text, std::signbit(real), rounded, precision, true, width);
     } else {
-        std::size_t n = platform::fixed_chars(text, text_room, real, precision);
+        std::size_t n = textcore::fixed_chars(text, text_room, real, precision);
         std::size_t pad =
             static_cast<std::size_t>(width) > n ? static_cast<std::size_t>(width) - n : 0;
         std::memmove(text + pad, text, n);
@@ -200,7 +200,7 @@ void integer_text(IntegerText& out, const TypeCode& type, const void* value, con
 
 }  // namespace
 
-bool render(platform::TextSink& out, const char* label, const void* value, const char* spec,
+bool render(textcore::TextSink& out, const char* label, const void* value, const char* spec,
             const SpecCheck& check) {
     if (!label) label = "";
     // Checked whatever the value: an unknown spec is reported as cf would.
@@ -225,10 +225,10 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     bool floating = type.storage == Storage::Floating;
     bool single = floating && type.width == 4;
     const char* letter = floating ? spec + check.scan.letter : nullptr;
-    platform::FormatArg arg = argument_for(type, value);
+    textcore::FormatArg arg = argument_for(type, value);
     bool exponent_certain = false;
     char text[kWorkingTextRoom + 1];
-    platform::Span number{0, 0};
+    textcore::Span number{0, 0};
     std::size_t length = 0;  // of the first rendering, once made
     bool grouped = false;    // its commas are in already
     if (percent) {
@@ -272,14 +272,14 @@ bool render(platform::TextSink& out, const char* label, const void* value, const
     if (!type.grouped) {
         put_label(out, label);
         TerminatedTextSink sink(out);
-        if (platform::format_to(sink, format, &arg, 1) < 0) return refuse(out);
+        if (textcore::format_to(sink, format, &arg, 1) < 0) return refuse(out);
         if (spec_newline && !sink.wrote_newline()) put_text(out, "\n");
         return true;
     }
 
     // First rendering into the working text, which has room for the longest one.
     if (!exponent_certain && length == 0) {
-        long formatted = platform::format_text(text, sizeof text, format, &arg, 1, &number);
+        long formatted = textcore::format_text(text, sizeof text, format, &arg, 1, &number);
         if (formatted < 0 || static_cast<std::size_t>(formatted) >= sizeof text) return refuse(out);
         length = static_cast<std::size_t>(formatted);
     }
@@ -344,7 +344,7 @@ namespace {
                                      const SpecCheck& check) {
     IntegerText integer;
     integer_text(integer, type, value, spec, check);
-    platform::write_bytes(integer.start, integer.length);
+    textcore::write_bytes(integer.start, integer.length);
 }
 
 // Prints the settled text, when there is one, as render would: false, having written
@@ -355,9 +355,9 @@ namespace {
     std::size_t length = settled_text(text, value, spec, check);
     if (length == 0) return false;
     if (!*label) {
-        platform::write_bytes(text, length);
+        textcore::write_bytes(text, length);
     } else {
-        platform::ConsoleBuffer out;
+        textcore::ConsoleBuffer out;
         put_label(out, label);
         out.put_last(text, length);
     }
@@ -367,9 +367,9 @@ namespace {
 [[gnu::noinline]] void print_rendered(const char* label, const void* value, const char* spec,
                                       const SpecCheck& check) {
     // Floating values are worked on rounding to nearest, whatever the caller's mode.
-    platform::ArithmeticScope scope(check.usable && check.code >= 0 &&
+    textcore::ArithmeticScope scope(check.usable && check.code >= 0 &&
                                     kTypeCodes[check.code].storage == Storage::Floating);
-    platform::ConsoleBuffer out;
+    textcore::ConsoleBuffer out;
     render(out, label, value, spec, check);
 }
 
@@ -393,7 +393,7 @@ void print(const char* label, const void* value, const char* spec, const SpecChe
 }
 
 void refuse_output(std::int8_t code) {
-    platform::ConsoleBuffer out;
+    textcore::ConsoleBuffer out;
     if (code < 0) put_text(out, kClassifyError);
     refuse(out);
 }

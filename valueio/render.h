@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/textformat.h"
+#include "textcore/textformat.h"
 #include "valueio/decimals.h"
 #include "valueio/digits.h"
 #include "valueio/valueio.h"
@@ -20,7 +20,7 @@ inline constexpr char kClassifyError[] = "cf ERROR\n";
 // spec or value was refused. A floating value is worked on in the caller's floating-point
 // environment, which must round to nearest (an ArithmeticScope, taken once per call of
 // the module rather than once per step).
-bool render(platform::TextSink& out, const char* label, const void* value, const char* spec,
+bool render(textcore::TextSink& out, const char* label, const void* value, const char* spec,
             const SpecCheck& check);
 
 // Room for settled_text's text: the digits in fixed notation, a decimal point and the

@@ -3,7 +3,7 @@
 // the value printed or read with that check. A spec they refuse prints the fixed refusal of
 // vin or vpr and, on standard error, one line for the programmer that names the spec, the
 // variable's type and the spec to use instead.
-#include "platform/console.h"
+#include "textcore/console.h"
 #include "valueio/input.h"
 #include "valueio/render.h"
 #include "valueio/text_builder.h"
@@ -109,7 +109,7 @@ void explain(const char* spec, const TypeWords& variable, bool variable_fits_con
     line.append(variable.spec);
     line.append(by_unit ? "\" and keep units out of the spec (vin takes them as its unit argument)"
                         : "\"");
-    platform::write_error_line(text);
+    textcore::write_error_line(text);
 }
 
 template <typename T>

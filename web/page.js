@@ -7,7 +7,7 @@
 //
 // The program (springrate.js, a factory that starts one run per call) writes its standard
 // output and standard error straight to the terminal. Its reads of standard input wait,
-// suspended, for the next line that the user ends with Enter (console_lock_web.cpp):
+// suspended, for the next line that the user ends with Enter (textcore/input_wait_web.cpp):
 // keys, typed or pasted, queue up here and are edited and echoed only while a read waits,
 // so that pasted lines answer the questions in turn, each echoed when its question takes
 // it.
@@ -408,7 +408,7 @@
     });
     run = current;
 
-    // Asked by the program (console_lock_web.cpp) when a read found nothing.
+    // Asked by the program (textcore/input_wait_web.cpp) when a read found nothing.
     var input = {
       next: function () {
         output.flush(function () {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "platform/input_failure.h"
+#include "app/input_failure.h"
 
 #include <cstring>
 
-#include "platform/console.h"
+#include "textcore/console.h"
 
-namespace valueio::platform {
+namespace springrate {
 namespace {
 
 int first_error = 0;
@@ -19,11 +19,11 @@ void record(int error) {
 
 }  // namespace
 
-void record_input_failures() { set_read_failure_hook(record); }
+void record_input_failures() { textcore::set_read_failure_hook(record); }
 
 const char* input_failure() {
     if (!failed) return nullptr;
     return first_error != 0 ? std::strerror(first_error) : "read error";
 }
 
-}  // namespace valueio::platform
+}  // namespace springrate

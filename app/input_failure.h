@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The program's record of standard input that could not be read. The line input takes a
 // failed read as an empty answer; the program says so at the end of the run.
-#ifndef VALUEIO_PLATFORM_INPUT_FAILURE_H
-#define VALUEIO_PLATFORM_INPUT_FAILURE_H
+#ifndef SPRINGRATE_INPUT_FAILURE_H
+#define SPRINGRATE_INPUT_FAILURE_H
 
-namespace valueio::platform {
+namespace springrate {
 
 // From now on, the first read of standard input that fails is recorded.
 void record_input_failures();
@@ -12,6 +12,6 @@ void record_input_failures();
 // read failed.
 const char* input_failure();
 
-}  // namespace valueio::platform
+}  // namespace springrate
 
 #endif

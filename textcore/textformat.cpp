@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "platform/textformat.h"
+#include "textcore/textformat.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "platform/floatchars.h"
+#include "textcore/floatchars.h"
 
-namespace valueio::platform {
+namespace textcore {
 namespace {
 
-using detail::Argument;
-using detail::Conversion;
+using valueio::detail::Argument;
+using valueio::detail::Conversion;
 
 void put_repeated(TextSink& sink, char ch, long count) {
     static const char kSpaces[] = "                                ";
@@ -64,7 +64,8 @@ long put_integer(TextSink& sink, const Conversion& c, bool negative, unsigned lo
 }
 
 // Room for any finite double in fixed or exponent form at the largest precision.
-constexpr std::size_t kFloatRoom = 1 + detail::kLargestIntegerDigits + 1 + detail::kWidestField + 8;
+constexpr std::size_t kFloatRoom =
+    1 + valueio::detail::kLargestIntegerDigits + 1 + valueio::detail::kWidestField + 8;
 
 // Renders a non-negative finite value in exponent form with exactly three exponent digits.
 // Returns the length; the decimal exponent goes to *exponent.
@@ -212,11 +213,12 @@ private:
 // right kind per argument.
 bool matches_arguments(const char* format, const FormatArg* args, std::size_t count) {
     std::size_t used = 0;
-    bool whole = detail::walk_format(
+    bool whole = valueio::detail::walk_format(
         format, false, [](const char*, const char*) { return true; },
         [&](const char*, const Conversion& c, const char*) {
             Argument kind = Argument::Int;
-            return detail::argument_taken(c, kind) && used < count && args[used++].kind == kind;
+            return valueio::detail::argument_taken(c, kind) && used < count &&
+                   args[used++].kind == kind;
         });
     return whole && used == count;
 }
@@ -230,7 +232,7 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
     // Phase 2: the same walk again, emitting the literal runs and the conversions in order.
     long total = 0;
     std::size_t i = 0;
-    detail::walk_format(
+    valueio::detail::walk_format(
         format, false,
         [&](const char* first, const char* last) {
             sink.put(first, static_cast<std::size_t>(last - first));
@@ -249,7 +251,8 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
 }
 
 long format_floating(char* out, std::size_t size, double value, char letter, int precision) {
-    if (!detail::is_floating_letter(letter) || precision < 0 || precision > detail::kWidestField)
+    if (!valueio::detail::is_floating_letter(letter) || precision < 0 ||
+        precision > valueio::detail::kWidestField)
         return -1;
     char body[kFloatRoom + 1];
     std::size_t n = floating_body(body, value, letter, precision, false);
@@ -269,4 +272,4 @@ long format_text(char* out, std::size_t size, const char* format, const FormatAr
     return length;
 }
 
-}  // namespace valueio::platform
+}  // namespace textcore

@@ -2,16 +2,16 @@
 // Text-screen control on the web page's terminal: 80 columns by 25 rows in the 16-colour
 // text palette, which standard output writes to. The terminal is always there and always
 // the program's own, so every operation writes its control sequence
-// (platform/colour_sequence.h), and nothing needs restoring: no signal can end or stop
+// (colour_sequence.h), and nothing needs restoring: no signal can end or stop
 // the run between two sequences, and no shell writes to the terminal after the run. The
 // colours stay in force when the run ends, so the dialogue stays on the screen yellow on
 // green, as on the text screen the program was made for.
 #include <cstdio>
 
-#include "platform/colour_sequence.h"
-#include "platform/terminal.h"
+#include "app/colour_sequence.h"
+#include "app/terminal.h"
 
-namespace valueio::platform {
+namespace springrate {
 namespace {
 
 void set_colour(unsigned colour, ColourLayer layer) {
@@ -39,4 +39,4 @@ void clear_screen(std::uint16_t area) {
 
 void reset_attributes() {}
 
-}  // namespace valueio::platform
+}  // namespace springrate

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <charconv>
 
-#include "platform/floatchars.h"
+#include "textcore/floatchars.h"
 
-namespace valueio::platform {
+namespace textcore {
 
 std::size_t fixed_chars(char* out, std::size_t room, double value, int precision) {
     return static_cast<std::size_t>(
@@ -15,4 +15,4 @@ std::size_t scientific_chars(char* out, std::size_t room, double value, int prec
         std::to_chars(out, out + room, value, std::chars_format::scientific, precision).ptr - out);
 }
 
-}  // namespace valueio::platform
+}  // namespace textcore

@@ -4,10 +4,10 @@
 // time, or its end (Ctrl-D on an empty line). A read that finds nothing handed over fails
 // with EAGAIN, as on a non-blocking descriptor, and waits here for the page's next line:
 // the program is suspended through Asyncify meanwhile, and the page's event loop runs on.
-// The stream lock and the reading are the C library's, as on POSIX (console_lock.cpp).
+// The stream lock and the reading are the C library's, as on POSIX (stream_io.cpp).
 #include <emscripten.h>
 
-#include "platform/input_wait.h"
+#include "textcore/input_wait.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ EM_ASYNC_JS(void, wait_for_page_input, (), { await Module.springrateInput.next()
 
 }  // namespace
 
-namespace valueio::platform {
+namespace textcore {
 
 // The page's input device is standard input's only source: nothing else interrupts the
 // wait.
@@ -25,4 +25,4 @@ bool wait_for_input(std::FILE*) {
     return true;
 }
 
-}  // namespace valueio::platform
+}  // namespace textcore

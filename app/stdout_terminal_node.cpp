@@ -3,7 +3,7 @@
 // whether its standard output is a terminal.
 #include <emscripten.h>
 
-#include "platform/stdout_terminal.h"
+#include "app/stdout_terminal.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ EM_JS(int, node_stdout_is_tty, (), { return process.stdout.isTTY ? 1 : 0; });
 
 }  // namespace
 
-namespace valueio::platform {
+namespace springrate {
 
 bool stdout_is_terminal() { return node_stdout_is_tty() == 1; }
 
-}  // namespace valueio::platform
+}  // namespace springrate

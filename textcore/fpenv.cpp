@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "platform/fpenv.h"
+#include "textcore/fpenv.h"
 
-namespace valueio::platform {
+namespace textcore {
 
 FloatingPointScope::FloatingPointScope() {
     std::feholdexcept(&saved_);  // saves, clears the flags and turns traps off
@@ -25,4 +25,4 @@ ArithmeticScope::~ArithmeticScope() {
 
 #endif
 
-}  // namespace valueio::platform
+}  // namespace textcore

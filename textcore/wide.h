@@ -2,12 +2,12 @@
 // Unsigned 128-bit integers as a pair of 64-bit halves, in portable arithmetic: the same
 // code on every CPU and compiler, 32-bit ones included. Sums and differences wrap modulo
 // 2^128; products and quotients are exact.
-#ifndef VALUEIO_WIDE_H
-#define VALUEIO_WIDE_H
+#ifndef TEXTCORE_WIDE_H
+#define TEXTCORE_WIDE_H
 
 #include <cstdint>
 
-namespace valueio::detail {
+namespace textcore {
 
 // high * 2^64 + low.
 struct Wide {
@@ -126,6 +126,6 @@ constexpr Wide divide(Wide x, std::uint64_t d, std::uint64_t& remainder) {
     return {high, low};
 }
 
-}  // namespace valueio::detail
+}  // namespace textcore
 
 #endif

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "platform/console.h"
+#include "textcore/console.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/console_lock.h"
-#include "platform/input_wait.h"
+#include "textcore/input_wait.h"
+#include "textcore/stream_io.h"
 
-namespace valueio::platform {
+namespace textcore {
 namespace {
 
 const ResumeHooks* resume_hooks = nullptr;
@@ -164,4 +164,4 @@ bool LineInput::failed() {
     return failed_;
 }
 
-}  // namespace valueio::platform
+}  // namespace textcore

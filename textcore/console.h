@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Line-oriented console input and output on the standard streams.
-#ifndef VALUEIO_PLATFORM_CONSOLE_H
-#define VALUEIO_PLATFORM_CONSOLE_H
+#ifndef TEXTCORE_CONSOLE_H
+#define TEXTCORE_CONSOLE_H
 
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/textformat.h"
+#include "textcore/textformat.h"
 
-namespace valueio::platform {
+namespace textcore {
 
 // Writes bytes or a terminated text to standard output, unchanged.
 void write_bytes(const char* bytes, std::size_t length);
@@ -124,6 +124,6 @@ private:
     bool taken_ = false;         // standard input's lock, as lock_stream told
 };
 
-}  // namespace valueio::platform
+}  // namespace textcore
 
 #endif

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Windows: the C runtime's stream lock, which _getc_nolock reads under.
-#include "platform/console_lock.h"
+#include "textcore/stream_io.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 
-namespace valueio::platform {
+namespace textcore {
 namespace {
 
 // Set while standard input, in text mode for its caller, is read in binary mode. The C
@@ -60,4 +60,4 @@ void restore_reading(std::FILE* stream, int previous) {
     if (previous != -1 && previous != _O_BINARY) _setmode(_fileno(stream), previous);
 }
 
-}  // namespace valueio::platform
+}  // namespace textcore

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The caller's floating-point environment, kept out of the module's work.
-#ifndef VALUEIO_PLATFORM_FPENV_H
-#define VALUEIO_PLATFORM_FPENV_H
+#ifndef TEXTCORE_FPENV_H
+#define TEXTCORE_FPENV_H
 
 #include <cfenv>
 
@@ -9,7 +9,7 @@
 #include <xmmintrin.h>
 #endif
 
-namespace valueio::platform {
+namespace textcore {
 
 // For its lifetime: rounding to nearest, no traps, flags cleared. On destruction the
 // caller's environment comes back whole (rounding mode, traps and the flags it had), and
@@ -77,6 +77,6 @@ private:
 
 #endif
 
-}  // namespace valueio::platform
+}  // namespace textcore
 
 #endif

@@ -2,25 +2,25 @@
 // printf-style formatting into caller-sized arrays, independent of the process locale.
 //
 // Supported conversions: %d %i %u %c %s %e %E %f %F %g %G and %%, with the flags "-+ #0",
-// a decimal width and a decimal precision of at most detail::kWidestField, and the length modifiers
-// hh, h (integers) and l (integers and floating). Every exponent is written with a sign and three
-// digits (1e+006), and a field width counts the widened exponent.
+// a decimal width and a decimal precision of at most valueio::detail::kWidestField, and the length
+// modifiers hh, h (integers) and l (integers and floating). Every exponent is written with a sign
+// and three digits (1e+006), and a field width counts the widened exponent.
 //
 // Each conversion must be handed exactly the argument kind it takes; the whole format is
 // checked against the arguments before anything is written, so a format that does not
 // match is refused as a whole and nothing of it is emitted.
-#ifndef VALUEIO_PLATFORM_TEXTFORMAT_H
-#define VALUEIO_PLATFORM_TEXTFORMAT_H
+#ifndef TEXTCORE_TEXTFORMAT_H
+#define TEXTCORE_TEXTFORMAT_H
 
 #include <cstddef>
 
 #include "valueio/detail/conversion.h"
 
-namespace valueio::platform {
+namespace textcore {
 
-// An argument of the kind that its conversion takes (see detail::argument_taken).
+// An argument of the kind that its conversion takes (see valueio::detail::argument_taken).
 struct FormatArg {
-    detail::Argument kind;
+    valueio::detail::Argument kind;
     union {
         long long integer;
         unsigned long long uinteger;
@@ -30,32 +30,32 @@ struct FormatArg {
 };
 
 inline FormatArg int_arg(int v) {
-    FormatArg a{detail::Argument::Int, {}};
+    FormatArg a{valueio::detail::Argument::Int, {}};
     a.integer = v;
     return a;
 }
 inline FormatArg uint_arg(unsigned v) {
-    FormatArg a{detail::Argument::UInt, {}};
+    FormatArg a{valueio::detail::Argument::UInt, {}};
     a.uinteger = v;
     return a;
 }
 inline FormatArg long_arg(long v) {
-    FormatArg a{detail::Argument::Long, {}};
+    FormatArg a{valueio::detail::Argument::Long, {}};
     a.integer = v;
     return a;
 }
 inline FormatArg ulong_arg(unsigned long v) {
-    FormatArg a{detail::Argument::ULong, {}};
+    FormatArg a{valueio::detail::Argument::ULong, {}};
     a.uinteger = v;
     return a;
 }
 inline FormatArg double_arg(double v) {
-    FormatArg a{detail::Argument::Double, {}};
+    FormatArg a{valueio::detail::Argument::Double, {}};
     a.real = v;
     return a;
 }
 inline FormatArg text_arg(const char* v) {
-    FormatArg a{detail::Argument::Text, {}};
+    FormatArg a{valueio::detail::Argument::Text, {}};
     a.text = v;
     return a;
 }
@@ -94,6 +94,6 @@ long format_text(char* out, std::size_t size, const char* format, const FormatAr
 // the letter or precision is not one the formatter takes or the text does not fit.
 long format_floating(char* out, std::size_t size, double value, char letter, int precision);
 
-}  // namespace valueio::platform
+}  // namespace textcore
 
 #endif

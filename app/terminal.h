@@ -14,12 +14,12 @@
 // the foreground the program's colours are set again and a pending prompt of the line input is
 // shown again on its line. Output that one of these signals interrupts goes on with what is left of
 // it. Signals that were ignored at start stay ignored.
-#ifndef VALUEIO_PLATFORM_TERMINAL_H
-#define VALUEIO_PLATFORM_TERMINAL_H
+#ifndef SPRINGRATE_TERMINAL_H
+#define SPRINGRATE_TERMINAL_H
 
 #include <cstdint>
 
-namespace valueio::platform {
+namespace springrate {
 
 // Before any output: standard output and standard error, each where it is a terminal
 // whose open file is non-blocking (a terminal's input and output share one, which
@@ -42,6 +42,6 @@ void clear_screen(std::uint16_t area);
 // is, and no later signal sets the colours again.
 void reset_attributes();
 
-}  // namespace valueio::platform
+}  // namespace springrate
 
 #endif

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/floatchars.h"
-#include "platform/fpenv.h"
+#include "textcore/floatchars.h"
+#include "textcore/fpenv.h"
 
-namespace valueio::platform {
+namespace textcore {
 namespace {
 
 bool plain(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == 'e'; }
@@ -43,4 +43,4 @@ std::size_t scientific_chars(char* out, std::size_t room, double value, int prec
     return with_point(out, room, std::snprintf(out, room, "%.*e", precision, value));
 }
 
-}  // namespace valueio::platform
+}  // namespace textcore

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "platform/colour_sequence.h"
+#include "app/colour_sequence.h"
 
-#include "platform/textformat.h"
+#include "textcore/textformat.h"
 
-namespace valueio::platform {
+namespace springrate {
 namespace {
 
 // The 16-colour text palette numbers blue as bit 0 and red as bit 2; ANSI the other way.
@@ -18,9 +18,9 @@ std::size_t colour_sequence(char* out, unsigned colour, ColourLayer layer) {
     if (colour > 15) return 0;
     bool background = layer == ColourLayer::Background;
     unsigned base = colour & 8 ? (background ? 100 : 90) : (background ? 40 : 30);
-    FormatArg code = uint_arg(base + ansi_colour(colour));
-    long length = format_text(out, kColourSequenceRoom, "\x1b[%um", &code, 1);
+    textcore::FormatArg code = textcore::uint_arg(base + ansi_colour(colour));
+    long length = textcore::format_text(out, kColourSequenceRoom, "\x1b[%um", &code, 1);
     return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
-}  // namespace valueio::platform
+}  // namespace springrate

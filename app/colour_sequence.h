@@ -5,12 +5,12 @@
 //   CSI 3n m / 9n m     foreground colour n (normal / bright)
 //   CSI 2 J             erase the whole screen, in the current background colour
 //   CSI H               cursor to the top-left corner
-#ifndef VALUEIO_PLATFORM_COLOUR_SEQUENCE_H
-#define VALUEIO_PLATFORM_COLOUR_SEQUENCE_H
+#ifndef SPRINGRATE_COLOUR_SEQUENCE_H
+#define SPRINGRATE_COLOUR_SEQUENCE_H
 
 #include <cstddef>
 
-namespace valueio::platform {
+namespace springrate {
 
 constexpr char kClearWholeScreen[] = "\x1b[2J\x1b[H";
 
@@ -24,6 +24,6 @@ enum class ColourLayer { Background, Text };
 // with out then empty.
 std::size_t colour_sequence(char* out, unsigned colour, ColourLayer layer);
 
-}  // namespace valueio::platform
+}  // namespace springrate
 
 #endif

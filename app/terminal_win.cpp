@@ -11,7 +11,7 @@
 // STATUS_CONTROL_C_EXIT, as the default handling would (Wine's ends with 0). A process
 // started with Ctrl-C ignored keeps ignoring it. A crash puts them back too, through the
 // filter of unhandled exceptions, and then goes on as a crash.
-#include "platform/terminal.h"
+#include "app/terminal.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace valueio::platform {
+namespace springrate {
 namespace {
 
 constexpr WORD kForeground = 0x0F;
@@ -158,4 +158,4 @@ void reset_attributes() {
     restore_console();
 }
 
-}  // namespace valueio::platform
+}  // namespace springrate

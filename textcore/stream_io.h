@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // A standard stream's own lock, and reading a character while holding it: what differs
 // between the C libraries under the line input and output of console.cpp.
-#ifndef VALUEIO_PLATFORM_CONSOLE_LOCK_H
-#define VALUEIO_PLATFORM_CONSOLE_LOCK_H
+#ifndef TEXTCORE_STREAM_IO_H
+#define TEXTCORE_STREAM_IO_H
 
 #include <cstddef>
 #include <cstdio>
 
-namespace valueio::platform {
+namespace textcore {
 
 // Takes the stream's lock, unless the C library tells that the process has never had a
 // second thread: nothing else can then reach the stream, and the lock, which costs about
@@ -56,6 +56,6 @@ std::size_t read_to_newline_with(GetcLocked getc_locked, std::FILE* stream, char
 int read_bytes_unchanged(std::FILE* stream);
 void restore_reading(std::FILE* stream, int previous);
 
-}  // namespace valueio::platform
+}  // namespace textcore
 
 #endif

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <unistd.h>
 
-#include "platform/stdout_terminal.h"
+#include "app/stdout_terminal.h"
 
-namespace valueio::platform {
+namespace springrate {
 
 bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
 
-}  // namespace valueio::platform
+}  // namespace springrate

@@ -5,18 +5,18 @@
 // One implementation per standard library, chosen in CMake: floatchars.cpp with
 // std::to_chars, or floatchars_snprintf.cpp with the C library's snprintf where the
 // standard library has no floating to_chars.
-#ifndef VALUEIO_PLATFORM_FLOATCHARS_H
-#define VALUEIO_PLATFORM_FLOATCHARS_H
+#ifndef TEXTCORE_FLOATCHARS_H
+#define TEXTCORE_FLOATCHARS_H
 
 #include <cstddef>
 
-namespace valueio::platform {
+namespace textcore {
 
 // Each writes the digits of a finite value into out[0..room) and returns their count. The
 // room must hold the digits and one byte more.
 std::size_t fixed_chars(char* out, std::size_t room, double value, int precision);
 std::size_t scientific_chars(char* out, std::size_t room, double value, int precision);
 
-}  // namespace valueio::platform
+}  // namespace textcore
 
 #endif

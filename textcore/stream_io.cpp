@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // POSIX: the stream lock of flockfile, which getc_unlocked reads under.
-#include "platform/console_lock.h"
+#include "textcore/stream_io.h"
 
 #include <stdio.h>
 
@@ -28,7 +28,7 @@ extern "C" void __tsan_acquire(void* address);
 extern "C" void __tsan_release(void* address);
 #endif
 
-namespace valueio::platform {
+namespace textcore {
 namespace {
 
 void acquired([[maybe_unused]] std::FILE* stream) {
@@ -75,4 +75,4 @@ void write_stream(std::FILE* stream, const char* bytes, std::size_t length) {
 int read_bytes_unchanged(std::FILE*) { return 0; }
 void restore_reading(std::FILE*, int) {}
 
-}  // namespace valueio::platform
+}  // namespace textcore

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // ECMA-48 control sequences used (CSI is ESC [), besides the colours and the clearing of
-// platform/colour_sequence.h:
+// colour_sequence.h:
 //   CSI 0 m             all attributes back to the terminal's defaults
 //   CSI J               erase from the cursor to the end of the screen, in the attributes
 //   CR CSI K            to the start of the line, erased to its end (a prompt shown again)
-#include "platform/terminal.h"
+#include "app/terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,11 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/colour_sequence.h"
-#include "platform/console.h"
-#include "platform/stdout_terminal.h"
+#include "app/colour_sequence.h"
+#include "app/stdout_terminal.h"
+#include "textcore/console.h"
 
-namespace valueio::platform {
+namespace springrate {
 namespace {
 
 // The attributes reset, then the rest of the screen erased in them: at the end of the run,
@@ -191,7 +191,7 @@ bool prepare_prompt_again() {
     return true;
 }
 
-const ResumeHooks kResumeHooks = {waiting_for_input, prepare_prompt_again};
+const textcore::ResumeHooks kResumeHooks = {waiting_for_input, prepare_prompt_again};
 
 // Installed with the first control written. A signal ignored by whoever started the
 // program (nohup, a shell without job control) stays ignored.
@@ -212,7 +212,7 @@ void install_handlers() {
         }
     continue_handled = true;
     install(SIGCONT, set_colours_again, SA_RESTART);
-    set_resume_hooks(&kResumeHooks);
+    textcore::set_resume_hooks(&kResumeHooks);
 }
 
 bool begin_control() {
@@ -269,4 +269,4 @@ void reset_attributes() {
     colours_on = 0;
 }
 
-}  // namespace valueio::platform
+}  // namespace springrate
