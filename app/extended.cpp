@@ -1,30 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "app/extended.h"
 
-#include <cstring>
-
+#include "textcore/binary64.h"
 #include "textcore/wide.h"
 
 namespace springrate {
 
 namespace {
 
+using textcore::bits_of;
+using textcore::from_bits;
 using textcore::Wide;
 namespace wide = textcore;
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
-
-std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-double double_of(std::uint64_t bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 Extended zero(bool negative) { return Extended{0, 0, negative}; }
 
@@ -60,27 +49,13 @@ Extended rounded(Exact exact) {
 // The leading 64 bits of a positive value (top bit set), what lies below them (sticky)
 // and the exponent of the top bit, rounded to double with ties to even.
 double rounded_to_double(bool negative, std::uint64_t top, bool sticky, int top_exponent) {
-    constexpr int kMinExponent = -1022;  // of the smallest normal double
-    constexpr int kMaxExponent = 1023;   // of the largest
-    const std::uint64_t sign = negative ? kTopBit : 0;
-    if (top_exponent > kMaxExponent) return double_of(sign | 0x7ff0000000000000);
-    // The double keeps 53 bits of top, fewer below the normal range; drop bits go.
-    int drop = 11 + (top_exponent < kMinExponent ? kMinExponent - top_exponent : 0);
-    if (drop > 64) return double_of(sign);  // below half the smallest subnormal
-    std::uint64_t kept = drop == 64 ? 0 : top >> drop;
-    std::uint64_t rest = drop == 64 ? top : top << (64 - drop);  // the dropped bits, aligned
-    bool up = rest > kTopBit || (rest == kTopBit && (sticky || (kept & 1) != 0));
-    // A normal value's leading bit adds one to the biased exponent; a carry out of the
-    // significand moves the exponent up, from the largest double to infinity.
-    std::uint64_t bits = kept;
-    if (top_exponent >= kMinExponent)
-        bits += static_cast<std::uint64_t>(top_exponent - kMinExponent) << 52;
-    return double_of(sign | (bits + (up ? 1 : 0)));
+    return textcore::double_of(negative,
+                               textcore::round_to_double_precision(top, top_exponent - 63, sticky));
 }
 
 // Rounded to double once, from the exact value.
 double rounded_double(Exact exact) {
-    if (is_zero(exact.bits)) return double_of(exact.negative ? kTopBit : 0);
+    if (is_zero(exact.bits)) return from_bits(exact.negative ? kTopBit : 0);
     int shift = leading_zeros(exact.bits);
     Wide bits = wide::shift_left(exact.bits, shift);
     return rounded_to_double(exact.negative, bits.high, exact.sticky || bits.low != 0,
@@ -192,13 +167,13 @@ double difference(double minuend, double subtrahend) {
 }
 
 double to_double(Extended value) {
-    if (is_zero(value)) return double_of(value.negative ? kTopBit : 0);
+    if (is_zero(value)) return from_bits(value.negative ? kTopBit : 0);
     return rounded_to_double(value.negative, value.significand, false, value.exponent + 63);
 }
 
 double power(double base, int exponent) {
     bool negative = (bits_of(base) & kTopBit) != 0 && exponent % 2 == 1;
-    if (base == 0) return double_of(negative ? kTopBit : 0);
+    if (base == 0) return from_bits(negative ? kTopBit : 0);
     std::uint64_t integer;
     int scale;
     split(base, integer, scale);

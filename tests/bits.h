@@ -7,16 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-inline std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-inline double from_bits(std::uint64_t bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+#include "textcore/binary64.h"
+
+using textcore::bits_of;
+using textcore::from_bits;
 inline float float_from_bits(std::uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);

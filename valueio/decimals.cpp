@@ -72,7 +72,7 @@ Outcome foretold(double real, double magnitude, bool single, int scale) {
                                                                      : Outcome::kUnknown;
 }
 
-using detail::bits_of;
+using textcore::bits_of;
 
 // The digits of a positive double of 1 or more that is an integer below 2^64: its
 // significand shifted to the binary point, where no bit below the point is set.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "textcore/binary64.h"
+
 namespace valueio::detail {
 
 // The value of type T at value, which need not be aligned for T.
@@ -17,14 +19,8 @@ T load(const void* value) {
     return v;
 }
 
-// The bits of a double; a non-negative one's order as its values do. The work done
-// outside any floating-point scope compares them rather than the values: a comparison
-// with a subnormal operand raises the denormal flag.
-inline std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+// The bits of a double, which the work done outside any floating-point scope compares.
+using textcore::bits_of;
 
 // A caller's floating value: a float, widened, when single, else a double. A float's NaN
 // becomes the double's quiet NaN with the float's sign, set in its bits: a CPU with MIPS's
@@ -36,9 +32,7 @@ inline double load_real(const void* value, bool single) {
     constexpr std::uint64_t sign = std::uint64_t{1} << 63;
     std::uint64_t nan = bits_of(std::numeric_limits<double>::quiet_NaN()) & ~sign;
     if (bits >> 31 != 0) nan |= sign;
-    double real;
-    std::memcpy(&real, &nan, sizeof real);
-    return real;
+    return textcore::from_bits(nan);
 }
 
 // The same without a floating-point scope around it, where reading it raises no flag:

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "textcore/binary64.h"
 #include "valueio/log_bounds.h"
 
 namespace valueio::detail {
@@ -114,30 +115,6 @@ constexpr void leading_128(const Big& x, std::uint64_t& high, std::uint64_t& low
     exponent = static_cast<std::int16_t>(length - 128);
 }
 
-// A double as an integer significand times 2^exponent.
-struct Rounded {
-    std::uint64_t significand;
-    int exponent;
-    int side;  // the sign of the rounded value less the exact one
-};
-
-// The value (bits + a fraction, nonzero when sticky) * 2^exponent rounded to a double's
-// precision with ties to even: 53 bits, fewer below 2^-1022.
-constexpr Rounded to_double_precision(Leading v) {
-    int top = v.exponent + 63;  // the value lies in [2^top, 2^(top+1))
-    int shift = top >= -1022 ? 11 : 11 + (-1022 - top);
-    if (shift > 64) return {0, 0, -1};  // below 2^-1075, half the least subnormal
-    std::uint64_t kept = shift == 64 ? 0 : v.bits >> shift;
-    std::uint64_t rest = shift == 64 ? v.bits : v.bits & ((std::uint64_t{1} << shift) - 1);
-    std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    bool up = rest > half || (rest == half && (v.sticky || (kept & 1)));
-    bool exact = rest == 0 && !v.sticky;
-    return {kept + (up ? std::uint64_t{1} : std::uint64_t{0}), v.exponent + shift,
-            exact ? 0
-            : up  ? 1
-                  : -1};
-}
-
 // significand * 2^exponent, exactly representable: scaled in exact steps, each result no
 // smaller than the final one.
 constexpr double to_double(std::uint64_t significand, int exponent) {
@@ -163,7 +140,7 @@ constexpr double stepped_down(std::uint64_t significand, int exponent, std::uint
     return to_double(2 * kLeast - (count - (significand - kLeast)), exponent - 1);
 }
 
-constexpr void record(PowersOfTen& powers, int k, Rounded r) {
+constexpr void record(PowersOfTen& powers, int k, textcore::DoubleRounding r) {
     int i = k - kPowerMin;
     powers.nearest[i] = to_double(r.significand, r.exponent);
     powers.side[i] = static_cast<std::int8_t>(r.side);
@@ -193,7 +170,8 @@ constexpr PowersOfTen powers_of_ten() {
     Big five_to_k;
     five_to_k.limb[0] = 1;
     for (int k = 0; k <= kPowerMax; ++k, times_five(five_to_k)) {
-        record(powers, k, to_double_precision(leading_of(five_to_k, k)));
+        Leading v = leading_of(five_to_k, k);
+        record(powers, k, textcore::round_to_double_precision(v.bits, v.exponent, v.sticky));
         leading_128(five_to_k, powers.five_high[k], powers.five_low[k], powers.five_exponent[k]);
     }
     // 10^-k = 2^-k * 2^-928 * (2^928 / 5^k), the quotient's floor kept exactly, as each
@@ -206,7 +184,7 @@ constexpr PowersOfTen powers_of_ten() {
         divide_by_five(inverse_five);
         Leading v = leading_of(inverse_five, -k - kScale);
         v.sticky = true;
-        record(powers, -k, to_double_precision(v));
+        record(powers, -k, textcore::round_to_double_precision(v.bits, v.exponent, v.sticky));
     }
     return powers;
 }
