@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Classification of conversion specs.
+#include "valueio/classify.h"
+
 #include "textcore/console.h"
-#include "valueio/render.h"
 #include "valueio/valueio.h"
 
 namespace valueio {

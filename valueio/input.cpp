@@ -7,6 +7,7 @@
 
 #include "textcore/console.h"
 #include "textcore/fpenv.h"
+#include "valueio/classify.h"
 #include "valueio/lineassembly.h"
 #include "valueio/numscan.h"
 #include "valueio/render.h"

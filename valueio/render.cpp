@@ -9,6 +9,7 @@
 #include "textcore/console.h"
 #include "textcore/floatchars.h"
 #include "textcore/fpenv.h"
+#include "valueio/classify.h"
 #include "valueio/decimals.h"
 #include "valueio/digits.h"
 #include "valueio/exact.h"

@@ -12,9 +12,6 @@
 
 namespace valueio::detail {
 
-// The line that cf prints for a spec it cannot classify; vpr and vin print it too.
-inline constexpr char kClassifyError[] = "cf ERROR\n";
-
 // Writes what vpr prints for the value and spec into out, refusals included ("cf ERROR",
 // "vpr ERROR"), with the spec's check already made (check_spec). Returns false when the
 // spec or value was refused. A floating value is worked on in the caller's floating-point
