@@ -8,8 +8,8 @@
 #include "textcore/console.h"
 #include "textcore/fpenv.h"
 #include "valueio/classify.h"
-#include "valueio/lineassembly.h"
 #include "valueio/numscan.h"
+#include "valueio/read_line.h"
 #include "valueio/render.h"
 #include "valueio/valueio.h"
 

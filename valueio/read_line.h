@@ -2,8 +2,8 @@
 // One answer line assembled from standard input: what is kept, what is dropped, and where
 // the line ends. The same on every platform; only the reading of characters is the
 // platform's.
-#ifndef VALUEIO_LINEASSEMBLY_H
-#define VALUEIO_LINEASSEMBLY_H
+#ifndef VALUEIO_READ_LINE_H
+#define VALUEIO_READ_LINE_H
 
 #include <cstddef>
 

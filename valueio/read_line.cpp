@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "valueio/lineassembly.h"
+#include "valueio/read_line.h"
 
 namespace valueio::detail {
 
