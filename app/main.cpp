@@ -33,7 +33,7 @@ namespace {
 }
 
 // Inputs for which the formula has no value end the run at the step that meets them.
-double checked(springrate::Stored step) {
+double value_or_end_run(springrate::Stored step) {
     if (step.error) {
         char line[64];
         textcore::FormatArg arg = textcore::text_arg(step.error);
@@ -50,7 +50,7 @@ double measurement_mm(springrate::Measurement measurement, const char* prompt,
                       double default_inches) {
     double value;
     valueio::vin(prompt, &value, "lf", default_inches, "in");
-    return checked(springrate::millimetres(measurement, value));
+    return value_or_end_run(springrate::millimetres(measurement, value));
 }
 
 // Each line fits a terminal of 80 columns without wrapping.
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     double d = measurement_mm(Measurement::WireDiameter, "Wire diameter", 0.157);
     double len = measurement_mm(Measurement::CompressedLength, "Compressed length of spring", 1.1);
 
-    double k = checked(springrate::spring_constant(od, d, len));
+    double k = value_or_end_run(springrate::spring_constant(od, d, len));
 
     char result[64];
     textcore::FormatArg arg = textcore::double_arg(k);

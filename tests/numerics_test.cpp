@@ -201,7 +201,7 @@ TEST(CommonLogarithm, FloorsTheCorrectlyRoundedLogarithm) {
     };
     // clang-format on
     for (const Case& c : cases)
-        EXPECT_EQ(vd::common_log_floor(from_bits(c.bits)), c.expected) << std::hex << c.bits;
+        EXPECT_EQ(vd::rounded_log10_floor(from_bits(c.bits)), c.expected) << std::hex << c.bits;
 }
 
 // A value rounded to one significant digit, D * 10^k, reads back as itself when it is the

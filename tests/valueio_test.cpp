@@ -842,8 +842,8 @@ TEST(Locale, ADecimalCommaLocaleChangesNothing) {
     std::setlocale(LC_ALL, "C");
 }
 
-// The two negative codes by name: an "h" that narrows no conversion gives T_BAD_SHORT.
-static_assert(code_of("x") == T_BAD && code_of("h") == T_BAD_SHORT && code_of("hx") == T_BAD_SHORT);
+// The two negative codes by name: an "h" that narrows no conversion gives T_BAD_H.
+static_assert(code_of("x") == T_BAD && code_of("h") == T_BAD_H && code_of("hx") == T_BAD_H);
 
 namespace typed {
 

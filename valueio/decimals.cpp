@@ -269,7 +269,7 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
     if (magnitude_bits >= bits_of(5e5) || !(fixed || significant)) return left;
     double magnitude = std::fabs(real);
     // A normal value from here on, whose comparisons raise no flag.
-    int exponent = fixed ? 0 : decimal_exponent(magnitude);
+    int exponent = fixed ? 0 : exact_log10_floor(magnitude);
     if (!fixed && exponent >= 0) return left;
     FixedStart start = fixed_start(magnitude);
     // Below 1, every count's grid for g is one of f's: s significant digits are
@@ -289,7 +289,7 @@ int decimals_search(double real, bool single, char letter, int first, Rounded* c
     double magnitude = std::fabs(real);
     bool fixed = letter == 'f' || letter == 'F';
     bool significant = letter == 'g' || letter == 'G';
-    int exponent = fixed ? 0 : decimal_exponent(magnitude);
+    int exponent = fixed ? 0 : exact_log10_floor(magnitude);
     // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
     auto grid_of = [&](int count) {
         return fixed         ? -count

@@ -90,7 +90,7 @@ bool is_nearest_double(std::uint64_t digit, int exponent, Binary value) {
 
 }  // namespace
 
-int decimal_exponent(double magnitude) {
+int exact_log10_floor(double magnitude) {
     Binary b = binary_of(magnitude);
     int bits = 64 - textcore::leading_zeros(b.significand);
     // floor(log2) times log10(2): the exponent or one below it.
@@ -110,8 +110,8 @@ int decimal_exponent(double magnitude) {
     return exponent;
 }
 
-int common_log_floor(double magnitude) {
-    int exponent = decimal_exponent(magnitude);
+int rounded_log10_floor(double magnitude) {
+    int exponent = exact_log10_floor(magnitude);
     // Just below 10^(exponent + 1), the correctly rounded logarithm may be that power.
     if (exponent < kPowerMax && magnitude >= kPowersOfTen.log_at_least[exponent + 1 - kPowerMin])
         return exponent + 1;

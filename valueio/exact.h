@@ -56,12 +56,12 @@ inline bool round_shifted(textcore::Wide q, std::uint64_t r, int shift, std::uin
 }
 
 // The exact floor of the common logarithm of a positive finite value.
-int decimal_exponent(double magnitude);
+int exact_log10_floor(double magnitude);
 
 // floor(log10(magnitude)) for a positive finite value, as a correctly rounded log10 gives
 // it: the exact floor, or one more just below a power of ten where the logarithm rounds
 // up to that power's exponent.
-int common_log_floor(double magnitude);
+int rounded_log10_floor(double magnitude);
 
 // The positive finite value times 10^scale, rounded to an integer with ties to even: the
 // digits of its rendering on the grid 10^-scale. False when the exact product lies beyond

@@ -25,7 +25,7 @@ template <typename Real>
 Real normalised(Real v, std::int16_t& exponent) {
     constexpr double kBase = 10.0;
     double a = static_cast<double>(v >= 0 ? v : -v);
-    exponent = static_cast<std::int16_t>(common_log_floor(a));
+    exponent = static_cast<std::int16_t>(rounded_log10_floor(a));
     Real mantissa;
     if (exponent < -308) {
         // 10 to the power 309 or more lies beyond the double range: the value is brought

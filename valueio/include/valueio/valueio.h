@@ -50,7 +50,8 @@ namespace valueio {
 // as it was; vpr prints "vpr ERROR"), and one line on standard error names the spec, the
 // variable's type and the spec that fits it.
 template <typename T, std::enable_if_t<detail::is_variable<T>, int> = 0>
-void vin(const char* prompt, T& dest, detail::SpecOf<T> spec, double def, const char* unit) {
+void vin(const char* prompt, T& dest, detail::type_identity_t<SpecFor<T> > spec, double def,
+         const char* unit) {
     detail::expect_typed_variable<T>();
 #if VALUEIO_CHECKED_SPECS
     if (spec.check()) return vin_checked(prompt, &dest, spec.text(), def, unit, *spec.check());
@@ -59,7 +60,7 @@ void vin(const char* prompt, T& dest, detail::SpecOf<T> spec, double def, const 
 }
 
 template <typename T, std::enable_if_t<detail::is_variable<T>, int> = 0>
-void vpr(const char* label, const T& value, detail::SpecOf<T> spec) {
+void vpr(const char* label, const T& value, detail::type_identity_t<SpecFor<T> > spec) {
     detail::expect_typed_variable<T>();
 #if VALUEIO_CHECKED_SPECS
     if (spec.check()) return vpr_checked(label, &value, spec.text(), *spec.check());
@@ -156,9 +157,11 @@ VALUEIO_EXPORT void vin(const char* prompt, void* dest, const char* spec, double
                         const char* unit);
 
 // Type codes. Every negative code means that the spec was not recognised: T_BAD, or
-// T_BAD_SHORT for a spec whose "h" narrows no conversion (as "h" or "hx"); test the sign.
+// T_BAD_H for a spec whose "h" narrows no conversion (as "h" or "hx"); test the sign.
 constexpr std::int8_t T_BAD = -1;
-constexpr std::int8_t T_BAD_SHORT = -3;
+constexpr std::int8_t T_BAD_H = -3;
+// The former name of T_BAD_H, kept for code written against it.
+[[deprecated("T_BAD_SHORT is now T_BAD_H")]] constexpr std::int8_t T_BAD_SHORT = T_BAD_H;
 constexpr std::int8_t T_CHAR = 0;
 constexpr std::int8_t T_STR = 1;
 constexpr std::int8_t T_SHORT = 2;
@@ -172,7 +175,7 @@ constexpr std::int8_t T_DOUBLE = 9;
 
 // The type code of a spec, by the letters it holds anywhere: "c" char, "s" text, "d"/"i"
 // int, "u" unsigned, "eEfFgG" floating, then "h" narrows and "l"/"L" widens. Negative
-// (T_BAD or T_BAD_SHORT) for a spec that names no type. Usable in constant expressions.
+// (T_BAD or T_BAD_H) for a spec that names no type. Usable in constant expressions.
 constexpr std::int8_t code_of(const char* spec);
 
 }  // namespace valueio

@@ -54,7 +54,7 @@ enum : unsigned {
     kU = 8,
     kFloating = 16,
     kH = 32,
-    kLL = 64,
+    kLong = 64,  // "l" or "L"
     kPercent = 128,
     kNewline = 256
 };
@@ -75,7 +75,7 @@ constexpr CharacterBits character_bits() {
     set("u", kU);
     set(kFloatingLetters, kFloating);
     set("h", kH);
-    set("lL", kLL);
+    set("lL", kLong);
     set("%", kPercent);
     set("\n", kNewline);
     return bits;
@@ -112,7 +112,7 @@ constexpr SpecScan scan_spec(const char* spec) {
 }
 
 // The type code of a spec's letter classes, worked out.
-// "h" lowers an integer code to its short code, and T_BAD to T_BAD_SHORT; "l" or "L" raises
+// "h" lowers an integer code to its short code, and T_BAD to T_BAD_H; "l" or "L" raises
 // T_FLOAT to T_DOUBLE and an integer code to its long code.
 constexpr std::int8_t code_of_classes_worked_out(unsigned seen) {
     if (seen & kC) return T_CHAR;
@@ -122,15 +122,15 @@ constexpr std::int8_t code_of_classes_worked_out(unsigned seen) {
     if (seen & kU) code = T_UINT;
     if (seen & kFloating) code = T_FLOAT;
     if (seen & kH) code = static_cast<std::int8_t>(code - (T_INT - T_SHORT));
-    if (seen & kLL)
+    if (seen & kLong)
         code = static_cast<std::int8_t>(code +
                                         (code == T_FLOAT ? T_DOUBLE - T_FLOAT : T_LONG - T_INT));
     return code;
 }
 
 // The same for every combination of the seven letter classes, looked up.
-// The seven letter-class bits, kC to kLL, make this many combinations.
-constexpr unsigned kClassCombinations = kLL << 1;
+// The seven letter-class bits, kC to kLong, make this many combinations.
+constexpr unsigned kClassCombinations = kLong << 1;
 struct CodesOfClasses {
     std::int8_t of[kClassCombinations] = {};
 };
@@ -229,7 +229,7 @@ struct SpecCheck {
             using L = Conversion::Length;
             SpecScan scan;
             scan.classes =
-                (c.length == L::Long ? unsigned{kLL} : 0u) |
+                (c.length == L::Long ? unsigned{kLong} : 0u) |
                 (c.length == L::Short || c.length == L::Char ? unsigned{kH} : 0u) |
                 (kCharacterBits.of[static_cast<unsigned char>(c.letter)] & ~(kPercent | kNewline));
             scan.percent = true;

@@ -35,11 +35,12 @@ template <typename T>
 constexpr bool typed_variable();
 template <typename T>
 constexpr void expect_typed_variable();
-// What check_spec finds in a spec (in detail/spec_check.h), named through T so that it
-// need only be complete where a typed call is made.
+// What check_spec finds in a spec (in detail/spec_check.h). SpecFor<T> names it through
+// T, as DeferredSpecCheck<T>::type, so that it need only be complete where a typed call is
+// made.
 struct SpecCheck;
 template <typename T>
-struct CheckOf {
+struct DeferredSpecCheck {
     using type = SpecCheck;
 };
 
@@ -61,7 +62,7 @@ public:
     template <typename Spec, std::enable_if_t<detail::is_spec_text<Spec>, int> = 0>
     consteval SpecFor(const Spec& spec);
     // The check made while compiling; null for a spec known only at run time.
-    constexpr const typename detail::CheckOf<T>::type* check() const {
+    constexpr const typename detail::DeferredSpecCheck<T>::type* check() const {
         return checked_ ? &check_ : nullptr;
     }
 #else
@@ -73,7 +74,7 @@ public:
 private:
     const char* text_;
 #if VALUEIO_CHECKED_SPECS
-    typename detail::CheckOf<T>::type check_{};
+    typename detail::DeferredSpecCheck<T>::type check_{};
     bool checked_ = false;
 #endif
 };
@@ -85,13 +86,15 @@ namespace detail {
 template <typename T>
 constexpr bool is_variable =
     !std::is_pointer_v<T> && !std::is_array_v<T> && !std::is_null_pointer_v<T>;
-// T deduced from the variable alone.
+// std::type_identity_t of C++20: a parameter of type type_identity_t<X> takes no part in
+// deducing a template's arguments, so that a typed call's T is deduced from the variable
+// alone and its spec converts to SpecFor<T>.
 template <typename T>
-struct Identity {
+struct type_identity {
     using type = T;
 };
 template <typename T>
-using SpecOf = typename Identity<SpecFor<T>>::type;
+using type_identity_t = typename type_identity<T>::type;
 
 }  // namespace detail
 
