@@ -29,8 +29,9 @@ constexpr std::size_t kEngineeringFormatRoom = kFormatRoom + kEngineeringLead;
 // rest of the format is literal text.
 constexpr std::size_t kLongestNumber =
     1 + kLargestIntegerDigits + 1 + kWidestField + kLargestIntegerDigits / 3;
+// vpr's working text: the longest number and the format's literal text, 472 characters.
 constexpr std::size_t kWorkingTextRoom = kLongestNumber + kFormatRoom;
-static_assert(kWorkingTextRoom == 472, "the room that kWidestField's comment gives");
+static_assert(kWorkingTextRoom == 472, "the room that kWorkingTextRoom's comment gives");
 
 long long load_signed(const TypeCode& type, const void* value) {
     return type.width == 2 ? load<std::int16_t>(value) : load<std::int32_t>(value);

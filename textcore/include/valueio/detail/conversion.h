@@ -12,11 +12,9 @@ namespace valueio::detail {
 // The C argument type that a conversion takes: what the formatter is handed.
 enum class Argument : std::uint8_t { Int, UInt, Long, ULong, Double, Text };
 
-// The widest width or precision a conversion may give. The working arrays are sized by
-// it: vpr's working text holds 472 characters (a sign, the integer digits of the largest
-// double, a point, kWidestField decimals, the commas and the format's literal text), and
-// the formatter, which renders only formats that come from specs and the module's own,
-// takes the same bound.
+// The widest width or precision a conversion may give. The working arrays of the module
+// and of the formatter, which renders only formats that come from specs and the module's
+// own, are sized by it.
 constexpr int kWidestField = 39;
 // The integer digits of the largest double in fixed notation (1.8e308).
 constexpr int kLargestIntegerDigits = 309;
