@@ -4,6 +4,8 @@
 
 #include <stdio.h>
 
+#include "textcore/read_to_newline.h"
+
 // glibc says whether the process is still single-threaded; elsewhere the lock is always
 // taken.
 #if __has_include(<sys/single_threaded.h>)

@@ -25,26 +25,9 @@ void write_stream(std::FILE* stream, const char* bytes, std::size_t length);
 // has been read (not stored; newline is then true), room characters are stored, or a read
 // gives EOF (the end of input or an error: the stream's flags tell, and errno is the
 // read's); returns how many were stored. The loop runs in the platform's file, where its
-// character read is inline (read_to_newline_with).
+// character read is inline (read_to_newline_with, in read_to_newline.h).
 std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool& newline);
 
-// read_to_newline with the platform's own read of one character under a held lock.
-template <typename GetcLocked>
-std::size_t read_to_newline_with(GetcLocked getc_locked, std::FILE* stream, char* out,
-                                 std::size_t room, bool& newline) {
-    std::size_t stored = 0;
-    newline = false;
-    while (stored < room) {
-        int c = getc_locked(stream);
-        if (c == EOF) break;
-        if (c == '\n') {
-            newline = true;
-            break;
-        }
-        out[stored++] = static_cast<char>(c);
-    }
-    return stored;
-}
 // Makes the stream deliver its bytes unchanged, and returns what restore_reading needs to
 // undo it. On Windows standard input leaves text mode, which would turn CR LF into LF (also
 // a CR CR LF, which elsewhere keeps one CR) and end the input at a Ctrl-Z: the line

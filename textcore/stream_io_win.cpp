@@ -6,6 +6,8 @@
 #include <io.h>
 #include <stdio.h>
 
+#include "textcore/read_to_newline.h"
+
 namespace textcore {
 namespace {
 
