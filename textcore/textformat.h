@@ -14,6 +14,8 @@
 
 #include <cstddef>
 
+// The conversion grammar, textcore's own (textcore/include/), installed with the module's
+// public header, which reads it too.
 #include "valueio/detail/conversion.h"
 
 namespace textcore {
