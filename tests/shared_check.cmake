@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Builds the module as a shared library (BUILD_SHARED_LIBS=ON) and installs it into a
 # prefix of its own, checks that it exports the header's calls and nothing of detail or
-# platform and no unique symbol (which would keep it loaded for good), that it is unloaded
+# textcore and no unique symbol (which would keep it loaded for good), that it is unloaded
 # by dlclose, then builds and runs the consumer against it through find_package.
 # Arguments: PROJECT_DIR, CONSUMER_DIR, UNLOAD_SOURCE, WORK_DIR, VERSION, NM and the
 # compiler's (tests/check_steps.cmake).
@@ -22,7 +22,7 @@ if(NOT status EQUAL 0 OR NOT symbols MATCHES "valueio::vpr_value<double>\\(char 
   message(FATAL_ERROR "libvalueio.so.0 does not export vpr:\n${symbols}")
 endif()
 # A function of the internals, by its name (an exported call may take a detail type).
-if(symbols MATCHES " [A-Za-z] valueio::(detail|platform)::")
+if(symbols MATCHES " [A-Za-z] (valueio::detail|textcore)::")
   message(FATAL_ERROR "libvalueio.so.0 exports internals:\n${symbols}")
 endif()
 # A GNU unique symbol ("u") makes the dynamic loader keep the library mapped after dlclose.
