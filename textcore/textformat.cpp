@@ -235,8 +235,11 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
     valueio::detail::walk_format(
         format, false,
         [&](const char* first, const char* last) {
-            sink.put(first, static_cast<std::size_t>(last - first));
-            total += last - first;
+            // Counted in the long of the whole text's length, which has 32 bits on Windows
+            // where a difference of pointers has 64; formats are short working texts.
+            const auto length = static_cast<std::size_t>(last - first);
+            sink.put(first, length);
+            total += static_cast<long>(length);
             return true;
         },
         [&](const char*, const Conversion& c, const char*) {
