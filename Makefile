@@ -154,13 +154,16 @@ cross_test = $(call configure_and_build,$(1),$(call cross_options,$(2))) && \
   { $(call ctest_in,$(1)); status=$$?; scripts/skipped.sh $(1); exit $$status; }
 
 # Windows, cross-built with mingw-w64: springrate.exe (static: it imports only system DLLs)
-# and the zip for users, springrate-<version>-win64.zip.
+# and the zip for users, springrate-<version>-win64.zip. CPack builds everything before it
+# packs: the zip's build has no tests (BUILD_TESTING=OFF), which Wine would list as they are
+# built. make test-windows turns them on again in the same folder.
 WINDOWS_DIR := $(BUILD_DIR)-windows
 WINDOWS_TOOLCHAIN := cmake/mingw-w64-x86_64.cmake
 ## windows: build-windows/springrate.exe and the zip for Windows users
 windows:
 	@$(DEPS) windows
-	@$(call configure_and_build,$(WINDOWS_DIR),$(call cross_options,$(WINDOWS_TOOLCHAIN)),springrate manual_text)
+	@$(call configure_and_build,$(WINDOWS_DIR),--toolchain $(WINDOWS_TOOLCHAIN) $(RELEASE) \
+	  -DBUILD_TESTING=OFF $(CMAKE_ARGS),springrate manual_text)
 	@cd $(WINDOWS_DIR) && cpack -G ZIP -C Release >&2
 
 # The whole suite built for Windows and run under Wine. One Wine server stays up for the
@@ -173,12 +176,12 @@ windows:
 export WINEPREFIX ?= $(abspath $(WINDOWS_DIR))/wineprefix
 ## test-windows: the suite built for Windows, run under Wine
 test-windows:
-	@$(DEPS) windows
+	@$(DEPS) test-windows
 	@mkdir -p "$$WINEPREFIX"
 	@setsid wineserver -f -p60 & server=$$!; \
 	  trap 'wineserver -k 2>/dev/null; wait $$server 2>/dev/null' EXIT; \
 	  scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1; \
-	  $(call cross_test,$(WINDOWS_DIR),$(WINDOWS_TOOLCHAIN))
+	  $(call cross_test,$(WINDOWS_DIR),$(WINDOWS_TOOLCHAIN) -DBUILD_TESTING=ON)
 
 # The other cross targets, each run by its emulator: WebAssembly with Debian's emscripten
 # under node ($(BUILD_DIR)-wasm/springrate.js); 64-bit and 32-bit ARM Linux, and Debian's

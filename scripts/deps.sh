@@ -26,7 +26,10 @@ packages_for() {
     deb)      echo cmake g++ make dpkg-dev file ;;
     deb-check) echo lintian ;;
     libcxx | double-only) echo $libcxx ;;
-    windows)  echo cmake make g++-mingw-w64-x86-64-posix wine wine64 googletest groff-base tmux pkgconf ;;
+    windows)  echo cmake make g++-mingw-w64-x86-64-posix groff-base ;;
+    # The suite under Wine: a console in tmux, one of its own on Xvfb, and the zip's
+    # resources read back with wrestool (icoutils).
+    test-windows) echo $(packages_for windows) wine wine64 googletest tmux pkgconf xvfb xauth icoutils ;;
     wasm)     echo cmake make emscripten nodejs googletest pkgconf ;;
     web)      echo cmake make emscripten nodejs ;;
     test-web) echo cmake make emscripten nodejs chromium ;;

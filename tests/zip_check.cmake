@@ -1,13 +1,33 @@
 # SPDX-License-Identifier: MIT
-# The zip for Windows users, made by CPack from this build and unpacked: the program and
-# its three texts and nothing else; every text with CR LF line ends only; the manual text
-# in its Windows form; the licence with the notices of the runtime linked into the exe.
-# Arguments: CPACK, CPACK_CONFIG, CONFIG, WORK_DIR.
+# The zip for Windows users, as make windows makes it in a build folder of its own, and
+# unpacked: the program and its three texts and nothing else; every text with CR LF line
+# ends only; the manual text in its Windows form; the licence with the notices of the
+# runtime linked into the exe. Building it starts no Wine: the Wine programs on PATH are
+# stand-ins that note their start and fail.
+# Arguments: PROJECT_DIR, VERSION, WORK_DIR.
 include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
+find_program(MAKE NAMES make REQUIRED)
+set(stand_ins ${WORK_DIR}/wine-stand-ins)
+set(started ${WORK_DIR}/wine-started.txt)
+foreach(program wine wine64 wineserver wineboot)
+  file(WRITE ${stand_ins}/${program} "#!/bin/sh\necho \"${program} $*\" >> '${started}'\nexit 1\n")
+  file(CHMOD ${stand_ins}/${program} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+# Not the make that runs this test, if one does: its jobs and variables stay its own.
+set(jobs 4)
+if(DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+  set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+endif()
+run_step(${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
+  --unset=CMAKE_ARGS "PATH=${stand_ins}:$ENV{PATH}"
+  ${MAKE} -C ${PROJECT_DIR} windows BUILD_DIR=${WORK_DIR}/fresh JOBS=${jobs})
+if(EXISTS ${started})
+  file(READ ${started} programs)
+  message(FATAL_ERROR "building the zip started Wine:\n${programs}")
+endif()
 file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
-run_step(${CPACK} -G ZIP -C ${CONFIG} --config ${CPACK_CONFIG} -B ${WORK_DIR})
-file(GLOB zip ${WORK_DIR}/*.zip)
-run_step(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/unpacked ${CMAKE_COMMAND} -E tar xf ${zip})
+run_step(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/unpacked
+  ${CMAKE_COMMAND} -E tar xf ${WORK_DIR}/fresh-windows/springrate-${VERSION}-win64.zip)
 
 file(GLOB_RECURSE files RELATIVE ${WORK_DIR}/unpacked ${WORK_DIR}/unpacked/*)
 list(SORT files)
