@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The zip for Windows users, springrate-<version>-win64.zip, made by CPack (cpack -G ZIP in
-# the build folder, as make windows runs it): the "program" component alone, that is
-# bin/springrate.exe and three texts for Windows, each with CR LF line ends, for Notepad:
+# the build folder, as make windows runs it): the "program" component alone, in one folder
+# springrate-<version>-win64, that is bin/springrate.exe and three texts for Windows, each
+# with CR LF line ends, for Notepad:
 #   README.txt      cmake/windows/README.txt.in: running the program from the zip, with
 #                   the texts it shares with the README of other systems (cmake/readme/);
 #   springrate.txt  the manual page as text, in its Windows form (groff -rW1);
@@ -36,5 +37,6 @@ install(FILES ${manual_text} ${windows_texts}/README.txt ${windows_texts}/LICENS
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)  # springrate-<version>-win64\ holds it all
 set(CPACK_ARCHIVE_PROGRAM_FILE_NAME springrate-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The zip for Windows users, as make windows makes it in a build folder of its own, and
-# unpacked: the program and its three texts and nothing else; every text with CR LF line
-# ends only; the manual text in its Windows form; the licence with the notices of the
-# runtime linked into the exe. Building it starts no Wine: the Wine programs on PATH are
-# stand-ins that note their start and fail.
+# unpacked: one folder, springrate-<version>-win64, that holds the program and its three
+# texts and nothing else; every text with CR LF line ends only; the manual text in its
+# Windows form; the licence with the notices of the runtime linked into the exe. Building
+# it starts no Wine: the Wine programs on PATH are stand-ins that note their start and fail.
 # Arguments: PROJECT_DIR, VERSION, WORK_DIR.
 include(${CMAKE_CURRENT_LIST_DIR}/check_steps.cmake)
 find_program(MAKE NAMES make REQUIRED)
@@ -25,13 +25,15 @@ if(EXISTS ${started})
   file(READ ${started} programs)
   message(FATAL_ERROR "building the zip started Wine:\n${programs}")
 endif()
+set(folder springrate-${VERSION}-win64)
 file(MAKE_DIRECTORY ${WORK_DIR}/unpacked)
 run_step(${CMAKE_COMMAND} -E chdir ${WORK_DIR}/unpacked
-  ${CMAKE_COMMAND} -E tar xf ${WORK_DIR}/fresh-windows/springrate-${VERSION}-win64.zip)
+  ${CMAKE_COMMAND} -E tar xf ${WORK_DIR}/fresh-windows/${folder}.zip)
 
 file(GLOB_RECURSE files RELATIVE ${WORK_DIR}/unpacked ${WORK_DIR}/unpacked/*)
 list(SORT files)
 set(expected LICENSE.txt README.txt bin/springrate.exe springrate.txt)
+list(TRANSFORM expected PREPEND ${folder}/)
 if(NOT files STREQUAL expected)
   message(FATAL_ERROR "the zip holds ${files}; expected ${expected}")
 endif()
@@ -47,7 +49,7 @@ set(LICENSE.txt_holds "Copyright (c) 2026 the springrate developers" "the mingw-
   "Lucent Technologies" "Keith Marshall" "winpthreads" "Lockless Inc.")
 foreach(text README.txt springrate.txt LICENSE.txt)
   # The bytes, as file(READ) gives text with its CRs dropped: each a hex pair and a blank.
-  file(READ ${WORK_DIR}/unpacked/${text} bytes HEX)
+  file(READ ${WORK_DIR}/unpacked/${folder}/${text} bytes HEX)
   string(REGEX REPLACE "(..)" "\\1 " bytes "${bytes}")
   string(REPLACE "0d 0a " "" without_crlf "${bytes}")
   if(without_crlf MATCHES "0[ad] ")
@@ -56,7 +58,7 @@ foreach(text README.txt springrate.txt LICENSE.txt)
   if(NOT bytes MATCHES "0d 0a $")
     string(APPEND failures "${text}: the last line does not end in CR LF\n")
   endif()
-  file(READ ${WORK_DIR}/unpacked/${text} content)
+  file(READ ${WORK_DIR}/unpacked/${folder}/${text} content)
   foreach(part ${${text}_holds})
     string(FIND "${content}" "${part}" at)
     if(at EQUAL -1)
