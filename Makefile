@@ -172,11 +172,19 @@ windows:
 # which also ends the service processes Wine started in this prefix (ended by a signal,
 # the server would leave them behind). The first program started brings up those services,
 # which keep its standard output open: it is one that writes nothing. (The build needs the
-# server too: it lists the tests of each suite by running it.)
+# server too: it lists the tests of each suite by running it.) All of it runs on a display
+# of Xvfb, the one that Wine's desktop takes when the first program brings it up: there a
+# console that a program gets of its own, as one started from Explorer does, can be read
+# back, which the console check does (without a display Wine gives it no screen buffer).
 export WINEPREFIX ?= $(abspath $(WINDOWS_DIR))/wineprefix
-## test-windows: the suite built for Windows, run under Wine
+## test-windows: the suite built for Windows, run under Wine on a display of Xvfb
 test-windows:
 	@$(DEPS) test-windows
+	@xvfb-run -a -s "-screen 0 1024x768x24" $(MAKE) --no-print-directory windows-suite
+
+# What test-windows runs on its display; not a target of its own.
+.PHONY: windows-suite
+windows-suite:
 	@mkdir -p "$$WINEPREFIX"
 	@setsid wineserver -f -p60 & server=$$!; \
 	  trap 'wineserver -k 2>/dev/null; wait $$server 2>/dev/null' EXIT; \

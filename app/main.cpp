@@ -9,6 +9,7 @@
 #include "app/input_failure.h"
 #include "app/setscreen.h"
 #include "app/terminal.h"
+#include "app/window_wait.h"
 #include "textcore/console.h"
 #include "textcore/stream_io.h"
 #include "textcore/textformat.h"
@@ -29,6 +30,7 @@ namespace {
         textcore::write_error_line({"springrate: cannot read standard input: ", reason});
         status = 1;
     }
+    springrate::wait_in_own_window(status);
     std::exit(status);
 }
 

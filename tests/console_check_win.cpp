@@ -4,8 +4,12 @@
 // into CONIN$. Checks the attribute 0x2E and the cursor at the first prompt, the dialogue
 // on the screen, the exit status and the console's own attributes after the end, and the
 // same after Ctrl-C, and after a crash of a program that sets the console up as springrate
-// does. Writes nothing to the console it shares with the program: the report goes to the
-// file named second, and the exit status is 0 when every check held.
+// does. Then the program in a console of its own, as Explorer starts it: after a result
+// and after an error it waits for a key, keys typed ahead not counted, and ends with the
+// run's status; with its answers piped it does not wait. (Under Wine a new console can be
+// read back only with a display: this helper runs under Xvfb.) Writes nothing to the
+// console it shares with the program: the report goes to the file named second, and the
+// exit status is 0 when every check held.
 //   console_check springrate.exe report.txt crash_probe.exe
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -108,9 +112,12 @@ PROCESS_INFORMATION start(const char* program) {
     return process;
 }
 
+// Waits for the program to end, for at most ten seconds; one that does not is ended.
 DWORD finish(PROCESS_INFORMATION& process) {
     DWORD status = 1;
-    check(WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0, "the program ends");
+    bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+    check(ended, "the program ends");
+    if (!ended) TerminateProcess(process.hProcess, 1);
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -150,6 +157,7 @@ void answered_run(const char* program) {
     check(attribute(7, 0) == kOriginal && attribute(7, 79) == kOriginal &&
               attribute(24, 79) == kOriginal,
           "the cells below the dialogue in the console's attributes after the end");
+    check(row(8).empty(), "no wait for a key on a console it shares", screen());
 }
 
 // The console's attributes, in force and in the cells from the cursor down, after a run
@@ -191,6 +199,157 @@ void crashed_run(const char* probe) {
     expect_attributes_back("a crash");
 }
 
+const char kWaitLine[] = "Press any key to close this window.";
+
+// Typed into a console of its own, then read back: the last line of the run (the result,
+// or the second line of an error) and its row, above an empty row and the wait's, and the
+// status once a key is pressed, or a Ctrl-C sent to the console, which ends the wait too.
+struct OwnWindowRun {
+    const char* what;
+    const char* answers;
+    int last_row;
+    const char* last_line;
+    DWORD status;
+    bool ended_by_ctrl_c;  // the wait ended by a Ctrl-C event rather than a key
+};
+const OwnWindowRun kOwnWindowRuns[] = {
+    {"a result", "2\r0.25\r3\r", 6, "Spring constant = 107.843 lb/in",      0, false},
+    {"an error", "1\r0\r1\r",    6,
+     "springrate: the wire diameter is 0, and n = L/d - 1.7 divides by it", 1, true },
+};
+
+// Attaches this helper to the console of the process given, and opens its screen and its
+// input as the checks read and type them; tried for ten seconds, as a console that is
+// being made cannot be read back yet. False when it cannot be.
+bool attach_to_console_of(DWORD process_id) {
+    for (int i = 0; i < 500; ++i) {
+        FreeConsole();
+        if (AttachConsole(process_id)) {
+            out =
+                CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            in =
+                CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            CONSOLE_SCREEN_BUFFER_INFO buffer;
+            if (GetConsoleScreenBufferInfo(out, &buffer)) return true;
+            CloseHandle(out);
+            CloseHandle(in);
+        }
+        Sleep(20);
+    }
+    return false;
+}
+
+void detach() {
+    CloseHandle(out);
+    CloseHandle(in);
+    FreeConsole();
+}
+
+// Whether the process has settled into a wait: alive, and without any processor time for
+// a second, within ten seconds.
+bool settled(HANDLE process) {
+    ULONGLONG last = 0;
+    int quiet = 0;
+    for (int i = 0; i < 100; ++i) {
+        if (WaitForSingleObject(process, 100) != WAIT_TIMEOUT) return false;
+        FILETIME created, ended, kernel, user;
+        GetProcessTimes(process, &created, &ended, &kernel, &user);
+        ULONGLONG used = (ULONGLONG{kernel.dwHighDateTime} << 32) + kernel.dwLowDateTime +
+                         (ULONGLONG{user.dwHighDateTime} << 32) + user.dwLowDateTime;
+        quiet = used == last ? quiet + 1 : 0;
+        last = used;
+        if (quiet == 10) return true;
+    }
+    return false;
+}
+
+// The program with CREATE_NEW_CONSOLE, this helper attached to that console to read it and
+// type into it, but not while the run ends: attached, it would be a second process of the
+// console, where the program does not wait. So the program is suspended while its answers,
+// and a key that the wait must discard, are typed ahead; it is resumed once this helper
+// has left, which attaches again once the program has settled into its wait.
+void own_window_run(const char* program, const OwnWindowRun& run) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string command = std::string("\"") + program + "\"";
+    if (!CreateProcessA(program, &command[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                        nullptr, &startup, &process)) {
+        check(false, "the program starts in a console of its own");
+        return;
+    }
+    const std::string after = std::string(run.what) + " in a console of its own";
+    bool readable = attach_to_console_of(process.dwProcessId);
+    check(readable, "that console read back");
+    bool asked = readable && wait_for_row(2, kPrompts[0].substr(0, kPrompts[0].size() - 1));
+    check(asked, "the first prompt in a console of its own", screen());
+    if (!asked) {
+        TerminateProcess(process.hProcess, 1);
+        finish(process);
+        detach();
+        return;
+    }
+    SuspendThread(process.hThread);
+    type(std::string(run.answers) + "k");
+    detach();
+    ResumeThread(process.hThread);
+    bool waits = settled(process.hProcess);
+    check(waits, "after " + after + ", the program waits");
+    if (waits && attach_to_console_of(process.dwProcessId)) {
+        check(row(run.last_row) == run.last_line && row(run.last_row + 1).empty() &&
+                  row(run.last_row + 2) == kWaitLine,
+              std::string(run.what) + " shown, then an empty line and the wait's line", screen());
+        if (run.ended_by_ctrl_c) GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        else type("q");
+    }
+    DWORD status = finish(process);
+    check(status == run.status,
+          std::string("after ") + (run.ended_by_ctrl_c ? "a Ctrl-C" : "the key") +
+              ", the run's exit status " + std::to_string(run.status),
+          "it was " + std::to_string(status) + "\n");
+    detach();
+}
+
+// With its answers piped, a program in a console of its own does not wait.
+void piped_own_window_run(const char* program) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE answers_read, answers_write, output_read, output_write;
+    CreatePipe(&answers_read, &answers_write, &inherited, 0);
+    CreatePipe(&output_read, &output_write, &inherited, 0);
+    SetHandleInformation(answers_write, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(output_read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = answers_read;
+    startup.hStdOutput = output_write;
+    startup.hStdError = output_write;
+    PROCESS_INFORMATION process{};
+    std::string command = std::string("\"") + program + "\"";
+    if (!CreateProcessA(program, &command[0], nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr,
+                        nullptr, &startup, &process)) {
+        check(false, "the program starts piped in a console of its own");
+        return;
+    }
+    CloseHandle(answers_read);
+    CloseHandle(output_write);
+    DWORD written = 0;
+    WriteFile(answers_write, "2\r\n0.25\r\n3\r\n", 15, &written, nullptr);
+    CloseHandle(answers_write);
+    DWORD status = finish(process);  // its output fits the pipe
+    std::string output;
+    char chunk[512];
+    DWORD got = 0;
+    while (ReadFile(output_read, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        output.append(chunk, got);
+    CloseHandle(output_read);
+    check(status == 0 && output.find("Spring constant = 107.843 lb/in\r\n") != std::string::npos &&
+              output.find(kWaitLine) == std::string::npos,
+          "piped in a console of its own, no wait", output + "\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +369,8 @@ int main(int argc, char** argv) {
         // sends, and a program's handler sees both alike.
         interrupted_run(argv[1], CTRL_C_EVENT, "Ctrl-C");
         crashed_run(argv[3]);
+        piped_own_window_run(argv[1]);
+        for (const OwnWindowRun& run : kOwnWindowRuns) own_window_run(argv[1], run);
     }
     std::fprintf(report, "%d failed\n", failures);
     std::fclose(report);

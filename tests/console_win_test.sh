@@ -2,12 +2,18 @@
 # SPDX-License-Identifier: MIT
 # Runs the console check (console_check_win.cpp) under Wine in a detached tmux session of
 # 80 by 25, whose pane gives Wine a console; prints its report and ends with its status.
+# The consoles of their own that the check starts can be read back only on a display, the
+# one of Wine's desktop: make test-windows runs the suite on one of Xvfb.
 #   console_win_test.sh EMULATOR CHECK_EXE PROGRAM_EXE CRASH_PROBE_EXE WORK_DIR
 # A tmux server of its own (-L), with no user configuration, ended when the check is done.
 set -u
 emulator=$1 check=$2 program=$3 probe=$4 work=$5
 if ! command -v tmux >/dev/null; then
   echo "tmux is not installed (Debian: apt-get install tmux)"
+  exit 1
+fi
+if [ -z "${DISPLAY-}" ]; then
+  echo "no display (DISPLAY): run the suite under xvfb-run, as make test-windows does"
   exit 1
 fi
 mkdir -p "$work"
