@@ -9,6 +9,7 @@
 #include "app/input_failure.h"
 #include "app/setscreen.h"
 #include "app/terminal.h"
+#include "app/usage.h"
 #include "app/window_wait.h"
 #include "textcore/console.h"
 #include "textcore/stream_io.h"
@@ -55,44 +56,14 @@ double measurement_mm(springrate::Measurement measurement, const char* prompt,
     return value_or_end_run(springrate::millimetres(measurement, value));
 }
 
-// Each line fits a terminal of 80 columns without wrapping.
-const char kUsage[] =
-    "Usage: " SPRINGRATE_COMMAND
-    " [-h | --help | /? | --version]\n"
-    "\n"
-    "Computes the rate, in pounds per inch, of a helical compression spring from\n"
-    "three measurements typed in inches, each asked with its default in brackets:\n"
-    "  Outside diameter of spring [1.34 in] ?\n"
-    "  Wire diameter [0.157 in] ?\n"
-    "  Compressed length of spring [1.1 in] ?\n"
-    "An empty or unreadable answer keeps the default. On a terminal the screen is\n"
-    "cleared and the dialogue is shown yellow on green.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help, /?  show this text and exit\n"
-    "  --version       show the version and exit\n"
-    "Any other argument is ignored; an unknown option is named on standard error.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the spring constant was printed\n"
-    "  1  the formula has no value for the answers (a second error line says why:\n"
-    "     a wire diameter of 0, equal diameters, n = L/d - 1.7 of 0, a value beyond\n"
-    "     the double range), unreadable input (the defaults then give the result),\n"
-    "     or output that could not be written\n"
-    "  ended by Ctrl-C or a signal: 130 for Ctrl-C in a POSIX shell (128 plus the\n"
-    "     signal), 0xC000013A on Windows\n"
-    "\n"
-    "Environment:\n"
-    "  TERM      \"dumb\" turns all screen control off\n"
-    "  NO_COLOR  set and not empty, the dialogue keeps the terminal's own colours\n";
-
-// --help (or -h, or /? as Windows programs take it) and --version answer and end the run
-// before the screen is touched. /? is taken on every platform: no file name is "?".
+// --help (or -h, or /? as Windows programs take it, and the help switches of the platform)
+// and --version answer and end the run before the screen is touched. /? is taken on every
+// platform: no file name is "?".
 void answer_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0 ||
-            std::strcmp(argv[i], "/?") == 0) {
-            textcore::write_text(kUsage);
+            std::strcmp(argv[i], "/?") == 0 || springrate::is_help_switch(argv[i])) {
+            textcore::write_text(springrate::kUsage);
             end_run(0);
         }
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -103,12 +74,12 @@ void answer_options(int argc, char** argv) {
 }
 
 // Any other argument is ignored, so that scripts that pass one keep working; one that
-// looks like an option is most likely mistyped and is named on standard error. Called
-// once the screen is set up, so that a terminal shows the line above the banner rather
-// than clearing it away.
+// looks like an option (or a switch of the platform's) is most likely mistyped and is
+// named on standard error. Called once the screen is set up, so that a terminal shows the
+// line above the banner rather than clearing it away.
 void name_unknown_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (argv[i][0] == '-')
+        if (argv[i][0] == '-' || springrate::is_switch(argv[i]))
             textcore::write_error_line(
                 {"springrate: ignoring unknown option '", argv[i], "' (try --help)"});
 }

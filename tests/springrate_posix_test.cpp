@@ -21,6 +21,7 @@
 
 #include "dialogue.h"
 #include "posix_process.h"
+#include "run_program.h"
 #include "scratch.h"
 
 namespace {
@@ -342,6 +343,22 @@ TEST(Program, OnATerminalNamesAnUnknownOptionAndWritesNoControlForHelp) {
         EXPECT_EQ(run.finish(), 0);
         EXPECT_EQ(run.screen().find('\x1b'), std::string::npos) << option;
     }
+}
+
+// The switches of Windows programs are Windows' alone: here an argument such as /h or /x
+// may be a path, and is ignored without a word; /? alone asks for the help. The help
+// speaks of the shell's status and of TERM.
+TEST(Program, TakesNoSwitchesOfWindowsButSlashQuestionMark) {
+    for (const char* argument : {"/h", "/help", "/HELP", "/x"}) {
+        PipedRun run = run_program(SPRINGRATE_PATH, "2\n0.25\n3\n", argument);
+        EXPECT_EQ(run.out, kAllPrompts + "\nSpring constant = 107.843 lb/in\n") << argument;
+        EXPECT_EQ(run.err, "") << argument;
+        EXPECT_EQ(run.status, 0) << argument;
+    }
+    PipedRun help = run_program(SPRINGRATE_PATH, "", "/?");
+    for (const char* named : {"Usage: springrate [-h | --help | /? | --version]\n",
+                              "130  ended by Ctrl-C", "TERM=dumb"})
+        EXPECT_NE(help.out.find(named), std::string::npos) << named;
 }
 
 // The last control sequence (CSI ... letter) in a text, or "" when there is none.

@@ -115,17 +115,18 @@ TEST(Program, AnswersHelpAndVersionWithoutTouchingTheScreen) {
     EXPECT_EQ(version.status, 0);
     PipedRun help = run_piped("", "--help");
     // The command as the platform names it: springrate.exe on Windows.
-    EXPECT_EQ(help.out.rfind("Usage: " SPRINGRATE_COMMAND " [-h | --help | /? | --version]\n", 0),
-              0u)
-        << help.out;
-    for (const char* named :
-         {"Outside diameter of spring [1.34 in]", "Wire diameter [0.157 in]",
-          "Compressed length of spring [1.1 in]", "Exit status:", "TERM", "NO_COLOR"})
+    EXPECT_EQ(help.out.rfind("Usage: " SPRINGRATE_COMMAND " [", 0), 0u) << help.out;
+    for (const char* named : {"Outside diameter of spring [1.34 in]", "Wire diameter [0.157 in]",
+                              "Compressed length of spring [1.1 in]", "-h, --help", "--version",
+                              "Exit status", "NO_COLOR"})
         EXPECT_NE(help.out.find(named), std::string::npos) << named;
-    // No line wraps on a terminal or console of 80 columns.
+    // No line wraps on a terminal or console of 80 columns, and the whole of it stays on a
+    // screen of 25 rows with the prompt below it.
+    std::size_t lines = 0;
     for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos;
-         start = end + 1)
+         start = end + 1, ++lines)
         EXPECT_LT(end - start, 80u) << help.out.substr(start, end - start);
+    EXPECT_LE(lines, 24u) << help.out;
     EXPECT_EQ(help.status, 0);
     for (const char* same : {"-h", "/?"}) {
         PipedRun short_help = run_piped("", same);

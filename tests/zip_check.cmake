@@ -42,7 +42,7 @@ set(failures "")
 # Each text: what it must hold, and what it must not (the POSIX-only parts of the manual).
 set(README.txt_holds "bin\\springrate.exe" "type answers.txt | bin\\springrate.exe"
   "Outside diameter of spring [1.34 in] ?" "-1073741510" "LICENSE.txt")
-set(springrate.txt_holds "springrate.exe [-h|--help|/?|--version]" "0xC000013A"
+set(springrate.txt_holds "springrate.exe [/?|/h|/help|-h|--help|--version]" "0xC000013A"
   "type answers.txt | springrate.exe")
 set(springrate.txt_lacks "SIGTSTP" "nohup" "fg" "| tail" "sscanf(3)" "/usr/" "terminal's")
 set(LICENSE.txt_holds "Copyright (c) 2026 the springrate developers" "the mingw-w64 project"

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The help, and the arguments that take the form of this platform's own options. The
+// help's lines fit a terminal or console of 80 columns, and the whole of it a screen of 25
+// rows with the prompt that follows it.
+#ifndef APP_USAGE_H
+#define APP_USAGE_H
+
+namespace springrate {
+
+// The help that -h, --help, /? and the help switches below show.
+extern const char kUsage[];
+
+// Whether an argument is a switch, an option in the form of this platform's own programs:
+// "/x" on Windows; on other systems none, where such an argument is a file's path.
+bool is_switch(const char* argument);
+
+// Whether a switch asks for the help, beside /? on every platform: /h and /help on Windows,
+// in any case.
+bool is_help_switch(const char* argument);
+
+}  // namespace springrate
+
+#endif
