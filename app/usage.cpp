@@ -7,13 +7,8 @@ namespace springrate {
 const char kUsage[] =
     "Usage: " SPRINGRATE_COMMAND
     " [-h | --help | /? | --version]\n"
-    "\n"
-    "Computes the rate, in pounds per inch, of a helical compression spring from\n"
-    "three measurements typed in inches, each asked with its default in brackets:\n"
-    "  Outside diameter of spring [1.34 in] ?\n"
-    "  Wire diameter [0.157 in] ?\n"
-    "  Compressed length of spring [1.1 in] ?\n"
-    "An empty or unreadable answer keeps the default. On a terminal the screen is\n"
+    "\n" SPRINGRATE_USAGE_QUESTIONS
+    " On a terminal the screen is\n"
     "cleared and the dialogue shown yellow on green; TERM=dumb leaves the screen\n"
     "alone, and NO_COLOR (set and not empty) keeps the terminal's own colours.\n"
     "\n"

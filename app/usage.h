@@ -5,6 +5,16 @@
 #ifndef APP_USAGE_H
 #define APP_USAGE_H
 
+// What the program does and what it asks, the opening of every platform's help; each goes
+// on from there with its own screen, options and exit statuses.
+#define SPRINGRATE_USAGE_QUESTIONS                                                   \
+    "Computes the rate, in pounds per inch, of a helical compression spring from\n"  \
+    "three measurements typed in inches, each asked with its default in brackets:\n" \
+    "  Outside diameter of spring [1.34 in] ?\n"                                     \
+    "  Wire diameter [0.157 in] ?\n"                                                 \
+    "  Compressed length of spring [1.1 in] ?\n"                                     \
+    "An empty or unreadable answer keeps the default."
+
 namespace springrate {
 
 // The help that -h, --help, /? and the help switches below show.

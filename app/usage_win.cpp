@@ -23,13 +23,8 @@ bool switch_named(const char* argument, const char* name) {
 const char kUsage[] =
     "Usage: " SPRINGRATE_COMMAND
     " [/? | /h | /help | -h | --help | --version]\n"
-    "\n"
-    "Computes the rate, in pounds per inch, of a helical compression spring from\n"
-    "three measurements typed in inches, each asked with its default in brackets:\n"
-    "  Outside diameter of spring [1.34 in] ?\n"
-    "  Wire diameter [0.157 in] ?\n"
-    "  Compressed length of spring [1.1 in] ?\n"
-    "An empty or unreadable answer keeps the default. The console window is cleared\n"
+    "\n" SPRINGRATE_USAGE_QUESTIONS
+    " The console window is cleared\n"
     "and the dialogue shown yellow on green (NO_COLOR, set and not empty, keeps the\n"
     "console's colours). Started from Explorer, it waits for a key before it closes.\n"
     "\n"
