@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Benchmarks of the module beside what a C++ user would pick instead, for the same bytes:
-// - vpr beside its peers: printf, snprintf and fwrite, std::to_chars with the decimals
-//   known and shortest, iostream, and fmt with a compiled format (FMT_COMPILE);
+// - vpr, the typed call and the untyped one, beside its peers: printf, snprintf and
+//   fwrite, std::to_chars with the decimals known and shortest, iostream, and fmt with a
+//   compiled format (FMT_COMPILE);
 // - ndp beside the same definition done plainly: the counts from 0 up to the one found,
 //   each a to_chars and a from_chars;
-// - vin reading one answer beside fputs, fflush, POSIX getline and from_chars, and vin
-//   skipping an over-long line beside reading the same bytes in 4 KB blocks;
+// - vin, typed and untyped, on the program's first question (answered, and with an empty
+//   line) beside fputs, fflush, POSIX getline and from_chars, and vin skipping an
+//   over-long line beside reading the same bytes in 4 KB blocks;
 // - the whole program beside a minimal C program that writes the same bytes, linked the
 //   same way and listing the same libraries.
 // One process measures one build (`--round`); the driver (`--drive`) runs the builds of
 // both compilers at -O2 and -O3 in turn, round after round, and reports the median over
-// rounds of each per-round ratio, side by side. Within a round a case and its peers run
-// the same number of times, in an order that turns with the round. Before measuring,
+// rounds of each per-round ratio, side by side, for two runs of the rounds: a goal is met
+// when the medians of both runs meet it. Within a round a case and its peers run the same
+// number of times, in an order that turns with the round. Before measuring,
 // every peer's bytes are compared with vpr's (a peer that cannot write them is left out,
 // and the report says so), and ndp is compared with the plain search on millions of
 // values. The status is 1 when a check fails; a goal missed is reported, not failed.
@@ -84,6 +87,7 @@ struct Case {
     bool common;  // lf, d/ld, %W.Plf: the goal is 1.0
     // The typed call with the literal spec, as a user writes it (checked while compiling).
     void (*typed)(const Held&);
+    const char* tail = "";  // the text after the conversion, which the peers append
 };
 
 // clang-format off
@@ -122,12 +126,36 @@ const Case kCases[] = {
      [](const Held& h) { valueio::vpr("", h.wide, "ld"); }},
     {"%8.3lf 1.34", "%8.3lf", 1.34,           Shape::Width,       3, 8, false, true,
      [](const Held& h) { valueio::vpr("", h.real, "%8.3lf"); }},
+    {"lf in 1234567.25", "lf in", 1234567.25, Shape::Fixed,       2, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.real, "lf in"); }, " in"},
+    {"lf 500000.25", "lf",     500000.25,      Shape::Fixed,       2, 0, false, true,
+     [](const Held& h) { valueio::vpr("", h.real, "lf"); }},
+};
+constexpr std::size_t kCaseCount = sizeof kCases / sizeof kCases[0];
+
+// Values of ndp's own beyond those of the cases: where it settles at count 0.
+struct Settled {
+    const char* name;
+    const char* spec;
+    double real;
+};
+const Settled kNdpOnly[] = {
+    {"le 0.1",    "le", 0.1 },
+    {"le 0.5",    "le", 0.5 },
+    {"le 3e-5",   "le", 3e-5},
+    {"lf 0",      "lf", 0   },
+    {"lf 1e-20",  "lf", 1e-20},
 };
 // clang-format on
 
 Held held(const Case& c) {
     return {static_cast<float>(c.real), c.real, static_cast<std::int16_t>(c.real),
             static_cast<std::int32_t>(c.real)};
+}
+
+// The untyped call: the value's address and the spec as a pointer known at run time.
+void untyped(const Case& c, const Held& h) {
+    valueio::vpr("", h.address(c.spec, c.single), c.spec);
 }
 
 constexpr double kGoal = 1.2, kCommonGoal = 1.0;
@@ -147,6 +175,40 @@ Split engineering(double v) {
     int e = static_cast<int>(std::floor(std::log10(std::fabs(v))));
     e -= ((e % 3) + 3) % 3;
     return {v / std::pow(10.0, e), e};
+}
+
+// The significant digits of an engineering case, known before it is measured as a user
+// who writes that form knows them: its decimals and the mantissa's integer digits.
+int significant_of(const Case& c) {
+    double m = std::fabs(engineering(shown_value(c)).mantissa);
+    return c.digits + (m >= 100 ? 3 : m >= 10 ? 2 : 1);
+}
+int significant_digits[kCaseCount];
+
+// Turns to_chars' scientific text o[0..end) ("-d.ddde+XX") into the engineering form in
+// place: the point moved right until the exponent is a multiple of three (zeros added
+// where the digits run out), then " E" and the exponent written with to_chars.
+char* scientific_to_engineering(char* o, char* end, char* limit) {
+    char* e = end;
+    while (*--e != 'e') {}
+    bool negative = e[1] == '-';
+    int exponent = 0;
+    std::from_chars(e + 2, end, exponent);
+    if (negative) exponent = -exponent;
+    int shift = ((exponent % 3) + 3) % 3;
+    char* point = o + (o[0] == '-') + 1;
+    int fraction = *point == '.' ? static_cast<int>(e - point - 1) : 0;
+    int moved = std::min(shift, fraction);
+    for (int k = 0; k < moved; ++k) point[k] = point[k + 1];
+    if (fraction > shift) {
+        point[shift] = '.';
+    } else {
+        e = point + moved;
+        for (int k = moved; k < shift; ++k) *e++ = '0';
+    }
+    e[0] = ' ';
+    e[1] = 'E';
+    return std::to_chars(e + 2, limit, exponent - shift).ptr;
 }
 
 // --- The peers -------------------------------------------------------------------------
@@ -183,7 +245,7 @@ std::size_t by_snprintf(const Case& c, char* o) {
     double v = shown_value(c);
     int n = 0;
     switch (c.shape) {
-    case Shape::Fixed: n = std::snprintf(o, 512, "%.*f", c.digits, v); break;
+    case Shape::Fixed: n = std::snprintf(o, 512, "%.*f%s", c.digits, v, c.tail); break;
     case Shape::General: n = std::snprintf(o, 512, "%.*g", c.digits, v); break;
     case Shape::Engineering: {
         Split s = engineering(v);
@@ -200,7 +262,7 @@ std::size_t by_snprintf(const Case& c, char* o) {
 void by_printf(const Case& c) {
     double v = shown_value(c);
     switch (c.shape) {
-    case Shape::Fixed: std::printf("%.*f", c.digits, v); break;
+    case Shape::Fixed: std::printf("%.*f%s", c.digits, v, c.tail); break;
     case Shape::General: std::printf("%.*g", c.digits, v); break;
     case Shape::Engineering: {
         Split s = engineering(v);
@@ -214,7 +276,8 @@ void by_printf(const Case& c) {
 
 #pragma GCC diagnostic pop
 
-// to_chars with the decimals (or significant digits) known, or shortest.
+// to_chars with the decimals (or significant digits) known, or shortest. The engineering
+// form is to_chars' scientific one with the point moved.
 std::size_t by_to_chars(const Case& c, char* o, bool shortest) {
     double v = shown_value(c);
     char* end = o + 512;
@@ -226,20 +289,19 @@ std::size_t by_to_chars(const Case& c, char* o, bool shortest) {
                             : std::to_chars(o, end, v, std::chars_format::fixed))
                       .ptr
                 : std::to_chars(o, end, v, std::chars_format::fixed, c.digits).ptr;
+        for (const char* t = c.tail; *t;) *p++ = *t++;
         break;
     case Shape::General:
         p = shortest ? std::to_chars(o, end, v).ptr
                      : std::to_chars(o, end, v, std::chars_format::general, c.digits).ptr;
         break;
-    case Shape::Engineering: {
-        Split s = engineering(v);
-        p = shortest ? std::to_chars(o, end, s.mantissa, std::chars_format::fixed).ptr
-                     : std::to_chars(o, end, s.mantissa, std::chars_format::fixed, c.digits).ptr;
-        *p++ = ' ';
-        *p++ = 'E';
-        p = std::to_chars(p, end, s.exponent).ptr;
+    case Shape::Engineering:
+        p = shortest ? std::to_chars(o, end, v, std::chars_format::scientific).ptr
+                     : std::to_chars(o, end, v, std::chars_format::scientific,
+                                     significant_digits[&c - kCases] - 1)
+                           .ptr;
+        p = scientific_to_engineering(o, p, end);
         break;
-    }
     case Shape::Integer: p = std::to_chars(o, end, static_cast<int>(c.real)).ptr; break;
     case Shape::Width: {
         std::size_t n = static_cast<std::size_t>(
@@ -263,7 +325,7 @@ std::size_t by_fmt(const Case& c, char* o) {
     double v = shown_value(c);
     char* p = o;
     switch (c.shape) {
-    case Shape::Fixed: p = fmt::format_to(o, FMT_COMPILE("{:.{}f}"), v, c.digits); break;
+    case Shape::Fixed: p = fmt::format_to(o, FMT_COMPILE("{:.{}f}{}"), v, c.digits, c.tail); break;
     case Shape::General: p = fmt::format_to(o, FMT_COMPILE("{:.{}g}"), v, c.digits); break;
     case Shape::Engineering: {
         Split s = engineering(v);
@@ -286,7 +348,7 @@ struct Commas : std::numpunct<char> {
 void by_iostream(const Case& c) {
     double v = shown_value(c);
     switch (c.shape) {
-    case Shape::Fixed: std::cout << std::fixed << std::setprecision(c.digits) << v; break;
+    case Shape::Fixed: std::cout << std::fixed << std::setprecision(c.digits) << v << c.tail; break;
     case Shape::General: std::cout << std::defaultfloat << std::setprecision(c.digits) << v; break;
     case Shape::Engineering: {
         Split s = engineering(v);
@@ -336,14 +398,19 @@ std::string captured(F&& write) {
 }
 
 // Which peers write exactly vpr's bytes for each case; the others are left out.
-bool same_bytes[sizeof kCases / sizeof kCases[0]][kPeerCount];
+bool same_bytes[kCaseCount][kPeerCount];
 
 bool check_peers(bool report) {
     bool ok = true;
-    for (std::size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
+    for (std::size_t i = 0; i < kCaseCount; ++i) {
         const Case& c = kCases[i];
         Held h = held(c);
         std::string shown = captured([&] { c.typed(h); });
+        if (captured([&] { untyped(c, h); }) != shown) {
+            std::fprintf(stderr, "%s: the untyped vpr must write the typed one's \"%s\"\n", c.name,
+                         shown.c_str());
+            ok = false;
+        }
         for (int p = 0; p < kPeerCount; ++p) {
             std::string text = captured([&] { run_peer(static_cast<Peer>(p), c); });
             same_bytes[i][p] = text == shown;
@@ -396,11 +463,12 @@ std::vector<double> interleaved(int round, long times,
 // Where a round writes its figures: the driver's pipe.
 FILE* figures = nullptr;
 
-// One line of the round's output: section, case, then the name and nanoseconds of each
-// measured function, the module's first.
-void emit(const char* section, const char* name, const std::vector<std::string>& names,
-          const std::vector<double>& ns) {
-    std::fprintf(figures, "%s\t%s", section, name);
+// One line of the round's output: section, case, the goal for the module's time over its
+// fastest peer's, then the name and nanoseconds of each measured function, the module's
+// first.
+void emit(const char* section, const std::string& name, double goal,
+          const std::vector<std::string>& names, const std::vector<double>& ns) {
+    std::fprintf(figures, "%s\t%s\t%.2f", section, name.c_str(), goal);
     for (std::size_t i = 0; i < ns.size(); ++i)
         std::fprintf(figures, "\t%s\t%.3f", names[i].c_str(), ns[i]);
     std::fprintf(figures, "\n");
@@ -450,35 +518,69 @@ double through_pipe(Read&& read) {
     return seconds;
 }
 
-// vin reading "1.5" from a pipe that a writer thread keeps full, beside fputs, fflush,
-// getline and from_chars.
-std::vector<double> vin_round(int round) {
+// The program's first question, as vin asks it and as the peer writes it.
+constexpr const char* kPrompt = "Outside diameter of spring";
+constexpr double kDefault = 1.34;
+constexpr const char* kUnit = "in";
+constexpr const char* kPromptLine = "Outside diameter of spring [1.34 in] ? ";
+
+// The answers of the vin rows: "1.5", and an empty line that leaves the default.
+struct Answer {
+    const char* name;
+    const char* line;
+    double stored;
+};
+const Answer kAnswers[] = {
+    {"first question, answered", "1.5\n", 1.5     },
+    {"first question, empty",    "\n",    kDefault},
+};
+
+// vin, typed and untyped, and the peer: one answer read each.
+struct Reading {
+    double typed = 0, untyped = 0, plain = 0;
+    char* line = nullptr;
+    std::size_t room = 0;
+    void by_typed() { valueio::vin(kPrompt, typed, "lf", kDefault, kUnit); }
+    void by_untyped() { valueio::vin(kPrompt, &untyped, "lf", kDefault, kUnit); }
+    void by_plain() {
+        std::fputs(kPromptLine, stdout);
+        std::fflush(stdout);
+        ssize_t n = getline(&line, &room, stdin);
+        plain = kDefault;
+        if (n > 0) std::from_chars(line, line + n, plain);
+    }
+};
+
+// vin reading the answer from a pipe that a writer thread keeps full, typed and untyped,
+// beside fputs, fflush, getline and from_chars.
+std::vector<double> vin_round(int round, const Answer& answer) {
     int ends[2];
     if (pipe(ends) != 0) std::abort();
     dup2(ends[0], STDIN_FILENO);
     close(ends[0]);
     std::clearerr(stdin);
     std::atomic<bool> stop{false};
-    std::thread writer([fd = ends[1], &stop] {
+    std::thread writer([fd = ends[1], &stop, &answer] {
         static char chunk[1 << 16];
-        for (std::size_t i = 0; i < sizeof chunk; i += 4) std::memcpy(chunk + i, "1.5\n", 4);
+        std::size_t length = std::strlen(answer.line), filled = 0;
+        for (; filled + length <= sizeof chunk; filled += length)
+            std::memcpy(chunk + filled, answer.line, length);
         while (!stop)
-            if (write(fd, chunk, sizeof chunk) != static_cast<ssize_t>(sizeof chunk)) break;
+            if (write(fd, chunk, filled) != static_cast<ssize_t>(filled)) break;
         close(fd);
     });
-    double by_vin = 0, by_c = 0;
-    char* line = nullptr;
-    std::size_t room = 0;
-    std::vector<std::function<void()>> runs = {[&] {
-                                                   valueio::vin("Q", by_vin, "lf", 1, "");
-                                                   keep(by_vin);
+    Reading r;
+    std::vector<std::function<void()>> runs = {[&r] {
+                                                   r.by_typed();
+                                                   keep(r.typed);
                                                },
-                                               [&] {
-                                                   std::fputs("Q [1] ? ", stdout);
-                                                   std::fflush(stdout);
-                                                   ssize_t n = getline(&line, &room, stdin);
-                                                   if (n > 0) std::from_chars(line, line + n, by_c);
-                                                   keep(by_c);
+                                               [&r] {
+                                                   r.by_untyped();
+                                                   keep(r.untyped);
+                                               },
+                                               [&r] {
+                                                   r.by_plain();
+                                                   keep(r.plain);
                                                }};
     std::vector<double> ns = interleaved(round, calls_for_a_millisecond(runs[0]) * 4, runs);
     stop = true;
@@ -486,44 +588,67 @@ std::vector<double> vin_round(int round) {
     while (std::fgets(block, sizeof block, stdin)) {}  // drained, so that the writer ends
     writer.join();
     std::clearerr(stdin);
-    std::free(line);
-    if (by_vin != 1.5 || by_c != 1.5) {
-        std::fprintf(stderr, "vin read %g, the C way %g\n", by_vin, by_c);
+    std::free(r.line);
+    if (r.typed != answer.stored || r.untyped != answer.stored || r.plain != answer.stored) {
+        std::fprintf(stderr, "vin read %g and %g, the C way %g, not %g\n", r.typed, r.untyped,
+                     r.plain, answer.stored);
         std::exit(1);
     }
     return ns;
 }
 
+// The goal of an ndp row: half the plain search where it needs two counts or more, 0.6
+// where it settles at count 0 or 1.
+double ndp_goal(int count) { return count >= 2 ? 0.5 : 0.6; }
+
+// One ndp row: the module beside the plain search on one value.
+void ndp_row(int round, const char* name, const void* value, const char* spec, double v,
+             bool single) {
+    char letter = *std::strpbrk(spec, "eEfFgG");
+    std::vector<std::function<void()>> runs = {
+        [value, spec] { keep(valueio::ndp(value, spec)); },
+        [v, single, letter] { keep(plain_ndp(v, single, letter)); }};
+    emit("ndp", name, ndp_goal(plain_ndp(v, single, letter)), {"ndp", "plain"},
+         interleaved(round, calls_for_a_millisecond(runs[0]), runs));
+}
+
 // One round of every measurement of this build.
 void one_round(int round) {
-    for (std::size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
+    for (std::size_t i = 0; i < kCaseCount; ++i) {
         const Case& c = kCases[i];
         Held h = held(c);
         std::vector<std::function<void()>> runs;
         std::vector<std::string> names;
         runs.push_back([&h, &c] { c.typed(h); });
-        names.push_back("vpr");
+        runs.push_back([&h, &c] { untyped(c, h); });
         for (int p = 0; p < kPeerCount; ++p) {
             if (!same_bytes[i][p]) continue;
             runs.push_back([p, &c] { run_peer(static_cast<Peer>(p), c); });
             names.push_back(kPeerNames[p]);
         }
-        emit("vpr", c.name, names, interleaved(round, calls_for_a_millisecond(runs[0]), runs));
+        // The typed and the untyped call, each beside the same peers.
+        std::vector<double> ns = interleaved(round, calls_for_a_millisecond(runs[0]), runs);
+        double goal = c.common ? kCommonGoal : kGoal;
+        std::vector<double> typed = ns, untyped_ns = ns;
+        typed.erase(typed.begin() + 1);
+        untyped_ns.erase(untyped_ns.begin());
+        names.insert(names.begin(), "vpr");
+        emit("vpr", c.name, goal, names, typed);
+        emit("vpr", std::string(c.name) + " untyped", goal, names, untyped_ns);
     }
     for (const Case& c : kCases) {
         std::int8_t code = valueio::code_of(c.spec);
         if (code != valueio::T_FLOAT && code != valueio::T_DOUBLE) continue;
         Held h = held(c);
-        const void* value = h.address(c.spec, c.single);
-        char letter = *std::strpbrk(c.spec, "eEfFgG");
-        double v = c.single ? static_cast<double>(h.single) : c.real;
-        std::vector<std::function<void()>> runs = {
-            [value, &c] { keep(valueio::ndp(value, c.spec)); },
-            [v, &c, letter] { keep(plain_ndp(v, c.single, letter)); }};
-        emit("ndp", c.name, {"ndp", "plain"},
-             interleaved(round, calls_for_a_millisecond(runs[0]), runs));
+        ndp_row(round, c.name, h.address(c.spec, c.single), c.spec,
+                c.single ? static_cast<double>(h.single) : c.real, c.single);
     }
-    emit("vin", "per call", {"vin", "getline"}, vin_round(round));
+    for (const Settled& s : kNdpOnly) ndp_row(round, s.name, &s.real, s.spec, s.real, false);
+    for (const Answer& a : kAnswers) {
+        std::vector<double> ns = vin_round(round, a);
+        emit("vin", a.name, 1.25, {"vin", "getline"}, {ns[0], ns[2]});
+        emit("vin", std::string(a.name) + " untyped", 1.25, {"vin", "getline"}, {ns[1], ns[2]});
+    }
     double v = 0;
     double skip = through_pipe([&] { valueio::vin("Q", v, "lf", 1, ""); });
     double blocks = through_pipe([] {
@@ -534,7 +659,7 @@ void one_round(int round) {
         std::fprintf(stderr, "vin read %g from the long line\n", v);
         std::exit(1);
     }
-    emit("vin", "over-long line", {"vin", "blocks"},
+    emit("vin", "over-long line", 2.0, {"vin", "blocks"},
          {skip * 1e9 / kLongLine, blocks * 1e9 / kLongLine});
 }
 
@@ -636,76 +761,90 @@ struct Build {
     std::string name, path;
 };
 
-// Runs the builds' rounds in turn and reports the medians side by side.
+// A goal's verdict needs at least this many rounds in each of the two runs.
+constexpr int kVerdictRounds = 15;
+constexpr int kRuns = 2;
+
+// The medians of one row: for each run, for each build.
+struct Row {
+    double goal = 0;
+    std::vector<std::vector<std::vector<double>>> ratios;  // [run][build] over rounds
+    std::map<std::string, std::vector<double>> first_build_ns;
+};
+
+// Runs the builds' rounds in turn, twice over, and reports the medians of both runs side
+// by side; a row meets its goal when both medians do, in every build.
 int drive(const std::vector<Build>& builds, int rounds) {
-    // ratios[section/case][build] over rounds; the fastest peer's name too.
-    std::map<std::string, std::vector<std::vector<double>>> ratios;
-    std::map<std::string, std::vector<std::map<std::string, std::vector<double>>>> times;
+    std::map<std::string, Row> rows;
     std::vector<std::string> order;
-    for (int round = 0; round < rounds; ++round) {
-        for (std::size_t k = 0; k < builds.size(); ++k) {
-            std::size_t b = (k + static_cast<std::size_t>(round)) % builds.size();
-            std::string out = output_of({builds[b].path, "--round", std::to_string(round)});
-            if (out.empty()) {
-                std::fprintf(stderr, "%s --round failed\n", builds[b].path.c_str());
-                return 1;
-            }
-            for (std::size_t at = 0; at < out.size();) {
-                std::size_t end = out.find('\n', at);
-                std::string line = out.substr(at, end - at);
-                at = end + 1;
-                std::vector<std::string> fields;
-                for (std::size_t f = 0; f <= line.size();) {
-                    std::size_t tab = line.find('\t', f);
-                    if (tab == std::string::npos) tab = line.size();
-                    fields.push_back(line.substr(f, tab - f));
-                    f = tab + 1;
+    for (int run = 0; run < kRuns; ++run) {
+        for (int round = 0; round < rounds; ++round) {
+            for (std::size_t k = 0; k < builds.size(); ++k) {
+                std::size_t b = (k + static_cast<std::size_t>(round)) % builds.size();
+                std::string out = output_of({builds[b].path, "--round", std::to_string(round)});
+                if (out.empty()) {
+                    std::fprintf(stderr, "%s --round failed\n", builds[b].path.c_str());
+                    return 1;
                 }
-                std::string key = fields[0] + " " + fields[1];
-                if (!ratios.count(key)) {
-                    order.push_back(key);
-                    ratios[key].resize(builds.size());
-                    times[key].resize(builds.size());
+                for (std::size_t at = 0; at < out.size();) {
+                    std::size_t end = out.find('\n', at);
+                    std::string line = out.substr(at, end - at);
+                    at = end + 1;
+                    std::vector<std::string> fields;
+                    for (std::size_t f = 0; f <= line.size();) {
+                        std::size_t tab = line.find('\t', f);
+                        if (tab == std::string::npos) tab = line.size();
+                        fields.push_back(line.substr(f, tab - f));
+                        f = tab + 1;
+                    }
+                    std::string key = fields[0] + " " + fields[1];
+                    Row& row = rows[key];
+                    if (row.ratios.empty()) {
+                        order.push_back(key);
+                        row.goal = std::atof(fields[2].c_str());
+                        row.ratios.assign(kRuns, std::vector<std::vector<double>>(builds.size()));
+                    }
+                    double module = std::atof(fields[4].c_str());
+                    double fastest = 0;
+                    for (std::size_t f = 3; f + 1 < fields.size(); f += 2) {
+                        double ns = std::atof(fields[f + 1].c_str());
+                        if (b == 0) row.first_build_ns[fields[f]].push_back(ns);
+                        if (f > 3 && (fastest == 0 || ns < fastest)) fastest = ns;
+                    }
+                    row.ratios[static_cast<std::size_t>(run)][b].push_back(module / fastest);
                 }
-                double module = std::atof(fields[3].c_str());
-                double fastest = 0;
-                for (std::size_t f = 2; f + 1 < fields.size(); f += 2) {
-                    double ns = std::atof(fields[f + 1].c_str());
-                    times[key][b][fields[f]].push_back(ns);
-                    if (f > 2 && (fastest == 0 || ns < fastest)) fastest = ns;
-                }
-                ratios[key][b].push_back(module / fastest);
             }
         }
     }
 
-    std::fprintf(stderr, "\nMedians of %d interleaved rounds: the module / its fastest peer\n",
+    bool verdict = rounds >= kVerdictRounds;
+    std::fprintf(stderr,
+                 "\nThe module / its fastest peer: medians of %d interleaved rounds, run 1 and "
+                 "run 2\n",
                  rounds);
-    std::fprintf(stderr, "%-26s", "");
+    std::fprintf(stderr, "%-36s", "");
     for (const Build& b : builds) std::fprintf(stderr, " %12s", b.name.c_str());
     std::fprintf(stderr, "  goal\n");
     int met = 0, total = 0;
     for (const std::string& key : order) {
-        double goal = kGoal;
-        if (key.rfind("ndp ", 0) == 0) goal = 0.5;
-        else if (key == "vin per call") goal = 1.25;
-        else if (key == "vin over-long line") goal = 2.0;
-        else
-            for (const Case& c : kCases)
-                if (key == std::string("vpr ") + c.name && c.common) goal = kCommonGoal;
-        std::fprintf(stderr, "%-26s", key.c_str());
+        const Row& row = rows[key];
+        std::fprintf(stderr, "%-36s", key.c_str());
+        bool row_met = true;
         for (std::size_t b = 0; b < builds.size(); ++b) {
-            double r = median(ratios[key][b]);
-            met += r <= goal;
-            ++total;
-            std::fprintf(stderr, " %11.2f%s", r, r <= goal ? " " : "!");
+            double first = median(row.ratios[0][b]), second = median(row.ratios[1][b]);
+            bool both = first <= row.goal && second <= row.goal;
+            row_met = row_met && both;
+            std::fprintf(stderr, "  %4.2f/%4.2f%s", first, second, both ? " " : "!");
         }
-        std::fprintf(stderr, "  %.2f\n", goal);
+        met += row_met;
+        ++total;
+        std::fprintf(stderr, "  %.2f %s\n", row.goal, !verdict ? "" : row_met ? "met" : "missed");
     }
-    std::fprintf(stderr, "\nNanoseconds a call (medians), %s:\n", builds[0].name.c_str());
+    std::fprintf(stderr, "\nNanoseconds a call (medians of both runs), %s:\n",
+                 builds[0].name.c_str());
     for (const std::string& key : order) {
-        std::fprintf(stderr, "  %-26s", key.c_str());
-        for (const auto& [name, ns] : times[key][0])
+        std::fprintf(stderr, "  %-36s", key.c_str());
+        for (const auto& [name, ns] : rows[key].first_build_ns)
             std::fprintf(stderr, " %s %.1f", name.c_str(), median(ns));
         std::fprintf(stderr, "\n");
     }
@@ -720,59 +859,89 @@ int drive(const std::vector<Build>& builds, int rounds) {
         const char* program = std::getenv(pair[1]);
         const char* minimal = std::getenv(pair[2]);
         if (!program || !minimal) continue;
-        double program_us, minimal_us;
-        double r = whole_run_ratio(program, minimal, program_us, minimal_us);
-        met += r <= 1.1;
+        double r[kRuns], program_us = 0, minimal_us = 0;
+        bool both = true;
+        for (double& each : r) {
+            each = whole_run_ratio(program, minimal, program_us, minimal_us);
+            both = both && each <= 1.1;
+        }
+        met += both;
         ++total;
-        std::fprintf(stderr, "%-26s %11.2f%s  (%.0f us / %.0f us)  goal 1.10\n", pair[0], r,
-                     r <= 1.1 ? " " : "!", program_us, minimal_us);
+        std::fprintf(stderr, "%-36s  %4.2f/%4.2f%s  (%.0f us / %.0f us)  goal 1.10 %s\n", pair[0],
+                     r[0], r[1], both ? " " : "!", program_us, minimal_us,
+                     !verdict ? ""
+                     : both   ? "met"
+                              : "missed");
     }
-    std::fprintf(stderr, "\n%d of %d goals met (! marks a miss).\n", met, total);
+    if (verdict)
+        std::fprintf(stderr, "\n%d of %d goals met in both runs (! marks a miss).\n", met, total);
+    else
+        std::fprintf(stderr, "\nNo verdict: a goal is decided on %d rounds or more a run.\n",
+                     kVerdictRounds);
     return 0;
 }
 
 }  // namespace
 
-// Runs one case's vpr, or one peer, 100,000 times and nothing else (or "vin" with "vin"
-// or "getline", reading answers from a file): for counting
-// instructions with callgrind, which are steadier than the times of a shared machine.
-int run_one(const char* name, const char* which) {
-    if (std::strcmp(name, "vin") == 0) {
-        // Answers from a file of "1.5" lines.
+// Runs one measured function 100,000 times and nothing else, for counting instructions
+// with callgrind, which are steadier than the times of a shared machine: a vpr case's
+// "vpr", "untyped" or peer; "ndp <case>" with "ndp" or "plain"; or a vin row ("first
+// question, answered" or "first question, empty") with "vin", "untyped" or "getline",
+// reading its answers from a file.
+int run_one(const std::string& name, const std::string& which) {
+    constexpr int kTimes = 100000;
+    for (const Answer& a : kAnswers) {
+        if (name != a.name) continue;
         char path[] = "/tmp/springrate-bench-answers-XXXXXX";
         int fd = mkstemp(path);
         std::string answers;
-        for (int i = 0; i < 100000; ++i) answers += "1.5\n";
+        for (int i = 0; i < kTimes; ++i) answers += a.line;
         if (write(fd, answers.data(), answers.size()) != static_cast<ssize_t>(answers.size()) ||
             !std::freopen(path, "r", stdin))
             return 1;
         close(fd);
         unlink(path);
-        double v = 0;
-        char* line = nullptr;
-        std::size_t room = 0;
-        for (int i = 0; i < 100000; ++i) {
-            if (std::strcmp(which, "vin") == 0) {
-                valueio::vin("Q", v, "lf", 1, "");
-            } else {
-                std::fputs("Q [1] ? ", stdout);
-                std::fflush(stdout);
-                ssize_t n = getline(&line, &room, stdin);
-                if (n > 0) std::from_chars(line, line + n, v);
-            }
+        Reading r;
+        void (Reading::*read)() = which == "vin"       ? &Reading::by_typed
+                                  : which == "untyped" ? &Reading::by_untyped
+                                                       : &Reading::by_plain;
+        for (int i = 0; i < kTimes; ++i) (r.*read)();
+        std::free(r.line);
+        double stored = which == "vin" ? r.typed : which == "untyped" ? r.untyped : r.plain;
+        return stored == a.stored ? 0 : 1;
+    }
+    if (name.rfind("ndp ", 0) == 0) {
+        std::string wanted = name.substr(4);
+        auto count = [&which](const void* value, const char* spec, double v, bool single) {
+            char letter = *std::strpbrk(spec, "eEfFgG");
+            if (which == "ndp")
+                for (int i = 0; i < kTimes; ++i) keep(valueio::ndp(value, spec));
+            else
+                for (int i = 0; i < kTimes; ++i) keep(plain_ndp(v, single, letter));
+            return 0;
+        };
+        for (const Settled& s : kNdpOnly)
+            if (wanted == s.name) return count(&s.real, s.spec, s.real, false);
+        for (const Case& c : kCases) {
+            if (wanted != c.name) continue;
+            Held h = held(c);
+            return count(h.address(c.spec, c.single), c.spec,
+                         c.single ? static_cast<double>(h.single) : c.real, c.single);
         }
-        std::free(line);
-        return v == 1.5 ? 0 : 1;
+        return 1;
     }
     for (const Case& c : kCases) {
-        if (std::strcmp(c.name, name) != 0) continue;
+        if (name != c.name) continue;
         Held h = held(c);
         for (int p = 0; p < kPeerCount; ++p) {
-            if (std::strcmp(which, kPeerNames[p]) != 0) continue;
-            for (int i = 0; i < 100000; ++i) run_peer(static_cast<Peer>(p), c);
+            if (which != kPeerNames[p]) continue;
+            for (int i = 0; i < kTimes; ++i) run_peer(static_cast<Peer>(p), c);
             return 0;
         }
-        for (int i = 0; i < 100000; ++i) c.typed(h);
+        if (which == "untyped")
+            for (int i = 0; i < kTimes; ++i) untyped(c, h);
+        else
+            for (int i = 0; i < kTimes; ++i) c.typed(h);
         return 0;
     }
     return 1;
@@ -780,6 +949,7 @@ int run_one(const char* name, const char* which) {
 
 int main(int argc, char** argv) {
     std::cout.imbue(std::locale(std::cout.getloc(), new Commas));
+    for (std::size_t i = 0; i < kCaseCount; ++i) significant_digits[i] = significant_of(kCases[i]);
     if (argc == 4 && std::strcmp(argv[1], "--one") == 0) {
         if (!std::freopen("/dev/null", "w", stdout)) return 1;
         return run_one(argv[2], argv[3]);
@@ -821,7 +991,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "  printf has no grouping in the C locale; snprintf, to_chars and fmt get the\n"
                  "  commas inserted after, iostream a numpunct that groups by three. The\n"
-                 "  engineering form of the peers: the exponent a multiple of three from log10,\n"
-                 "  the mantissa the value over that power, with the decimals known.\n");
+                 "  engineering form of to_chars: its scientific form with the significant\n"
+                 "  digits known (or shortest), the point moved until the exponent is a\n"
+                 "  multiple of three; of the others: the exponent a multiple of three from\n"
+                 "  log10, the mantissa the value over that power, with the decimals known.\n");
     return drive(builds, rounds);
 }
