@@ -44,16 +44,9 @@ bool reproduces(double real, bool single, double back) {
 // A count's outcome judged in double arithmetic alone, where that is certain.
 enum class Outcome { kFails, kPasses, kUnknown };
 
-// On the grid 10^-scale: a value that rounds to zero there reads back as zero, so the
-// difference is the value itself (exact for floats and doubles alike). A value whose
-// distance from the grid, less every rounding that the estimate, the reading back, the
-// narrowing of a float and the subtraction can bring, still reaches the threshold fails.
-// The rendered number is at most twice the value, so the roundings are bounded by the
-// value's magnitude. The powers are the nearest doubles, exact up to 10^22: the scaled
-// value is within two roundings of the exact product or quotient (2^-52 relatively, half
-// the bound taken), the step within one of 10^-scale. A cheap test before the exact one;
-// kUnknown whenever it cannot tell, and for a step below the normal range, whose double
-// is not within a rounding of it.
+// The count on the grid 10^-scale passes where the value rounds to zero there and lies
+// below the threshold, fails where a lower bound of its difference reaches the threshold;
+// kUnknown elsewhere. Exact by docs/design.md, "How ndp decides a count", means 2.
 Outcome foretold(double real, double magnitude, bool single, int scale) {
     if (scale > detail::kPowerMax || scale < -kNormalPowerMax) return Outcome::kUnknown;
     double scaled = scale >= 0 ? magnitude * detail::power_of_ten(scale)
@@ -93,25 +86,18 @@ bool whole_digits(std::uint64_t magnitude_bits, std::uint64_t& digits) {
 }
 
 // Where the search of a double rendered with f, of magnitude below 5e5, starts: no smaller
-// count can pass. In units of 1e-9 the value is n, its nearest integer, exactly (integer
-// arithmetic: no rounding mode and no flag); count k can pass only if the value lies
-// within 1e-9 (plus the reading back, below 3e-11 at this magnitude) of the grid 10^-k,
-// so only if a multiple of 10^(9-k) lies within 2 units of n. Five consecutive integers
-// hold one multiple of 10 at most, and the multiples of 10^(9-k) among them are the ones
-// with 9-k trailing zeros.
+// count can pass; settled, with its digits, where that count passes. Exact by
+// docs/design.md, "How ndp decides a count", means 1.
 struct FixedStart {
     int count;
-    // When n is that multiple itself and the count is below nine, the value lies within
-    // 0.5e-9 of the count's number, which is then its digits exactly, and reads back
-    // within 0.53e-9: the count passes, with these digits. Nine decimals, where no smaller
-    // count can pass, always do: their digits are n, within 0.5e-9 of the value.
     bool settled;
     std::uint64_t digits;
 };
 
 // Inline in its one caller, which clang would otherwise call.
 [[gnu::always_inline]] inline FixedStart fixed_start(double magnitude) {
-    // Its significand times 10^9 (below 2^83) shifted down by 34 places or more.
+    // Step 1: n, from its significand times 10^9 (below 2^83) shifted down by 34 places or
+    // more.
     detail::Binary b = detail::binary_of(magnitude);
     std::uint64_t n = 0;
     detail::round_shifted(textcore::multiply(b.significand, kPowersOfTen.integer[9]), 0,
@@ -119,8 +105,7 @@ struct FixedStart {
     std::uint64_t last_digit = n % 10;
     if (last_digit > 2 && last_digit < 8) return {9, true, n};
     std::uint64_t multiple = last_digit <= 2 ? n - last_digit : n + (10 - last_digit);
-    // Within 2.5e-9 of zero the value rounds to zero below nine decimals, which passes
-    // only for a value below the threshold, and then at once, as zero.
+    // Step 3: near zero, it passes at once below the threshold.
     if (multiple == 0) {
         if (bits_of(magnitude) < bits_of(kReproductionThreshold)) return {0, true, 0};
         return {9, true, n};
@@ -150,19 +135,10 @@ struct FixedStart {
 }
 
 // The search of a float rendered with f, of magnitude from 2^-5 up to 2^24, in integer
-// arithmetic. The value v lies in [2^E, 2^(E+1)) with E from -5 to 23, where floats are
-// u = 2^(E-23) apart (half that below 2^E): any other float differs from v by 2^-29 or
-// more, beyond the threshold, so a count passes exactly when its rendering X, read back
-// as the nearest double and narrowed, is v again. The floats that narrow to v are those
-// between the midpoints v - u/2 (v - u/4 at v = 2^E) and v + u/2, both doubles; reading
-// back rounds onto a midpoint only the numbers within a half double step, 2^(E-53) =
-// 2^-30 u, of it. So X more than that inside both midpoints passes, X more than that
-// beyond either fails, and only X that near a midpoint is left to the search, from that
-// count. With the float's 24-bit significand M and s = 23 - E (0 to 28), v is M / 2^s,
-// and for count k, v * 10^k is P / 2^s with P = M * 10^k below 2^54: the digits D are
-// P / 2^s rounded, and X - v is (D * 2^s - P) u / 10^k, at most u/2 * 10^-k. Times 2^32
-// and 10^k, in units of u: the distance |D * 2^s - P| * 2^32 (below 2^60) against the
-// half steps 10^k * 2^31 (or 2^30) and the margin 10^k * 4, all integers below 2^62.
+// arithmetic: each count passes, fails, or is left to the search from there. Exact by
+// docs/design.md, "How ndp decides a count", means 1a; in units of the float step u
+// scaled by 2^32 and 10^k, the distance |D * 2^s - P| * 2^32 (below 2^60), the half steps
+// 10^k * 2^31 (or 2^30) and the margin 10^k * 4 are all integers below 2^62.
 detail::DecimalsStart float_fixed_start(double magnitude) {
     std::uint64_t bits = bits_of(magnitude);
     int shift = 1023 + 23 - static_cast<int>(bits >> 52);
@@ -190,15 +166,9 @@ detail::DecimalsStart float_fixed_start(double magnitude) {
     return {false, 0, {}};  // nine decimals lie within 0.5e-9 of the value: never reached
 }
 
-// A double on a grid 10^grid beyond 10^22 has a magnitude of 1e23 or more, where any
-// other double differs from it by 2^24 or more: the count passes exactly when its
-// rendering reads back as the value itself. Digits D that do lie within half a unit in
-// the last place of the value, relatively 2^-53, of D * 10^grid; the quotient taken in
-// double lies within 2^-52 of the exact one, so within 2^-51 of D relatively: farther
-// from its nearest integer, the count fails. Nearer, below 2^52, D is that integer, less
-// than one half from the quotient, and the rendering's digits are D. So the count passes
-// exactly when the double nearest to D * 10^grid is the value; kUnknown where that
-// double cannot be had (see nearest_double_beyond).
+// A double's count on a grid 10^grid beyond 10^22: it passes exactly when the double
+// nearest to its digits D * 10^grid is the value; kUnknown where that double cannot be
+// had. Exact by docs/design.md, "How ndp decides a count", means 4.
 Outcome beyond(double magnitude, int grid, detail::Rounded& rounded) {
     double scaled = magnitude / detail::power_of_ten(grid);
     if (!(scaled < kTwoTo52)) return Outcome::kUnknown;
@@ -249,9 +219,8 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
         return settled;
     }
     if (fixed && magnitude_bits >= bits_of(single ? 0x1p24 : 0x1p53)) return settled;
-    // With e or g the first count shows one significant digit, a number at most 4/3 of the
-    // value, read back within a rounding: below 0.5e-9 the difference, at most the larger
-    // of the two, is below the threshold.
+    // With e or g, below 0.5e-9 the first count passes (docs/design.md, "How ndp decides
+    // a count").
     if (!fixed && magnitude_bits < bits_of(0.5e-9)) return settled;
     // From 1 up, a double that its first digit shows exactly (the difference is 0).
     std::uint64_t digit = 0;
@@ -272,9 +241,8 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
     int exponent = fixed ? 0 : exact_log10_floor(magnitude);
     if (!fixed && exponent >= 0) return left;
     FixedStart start = fixed_start(magnitude);
-    // Below 1, every count's grid for g is one of f's: s significant digits are
-    // s - 1 - exponent decimals, with the same number read back. Counts 0 and 1 both show
-    // one digit; a value whose first digit lies beyond nine decimals is left to the loop.
+    // Below 1, g's grids are f's (means 1, step 4); a value whose first digit lies beyond
+    // nine decimals is left to the loop.
     int count = fixed ? start.count : start.count + 1 + exponent;
     if (count < 1 && !fixed) return left;
     if (!fixed && count == 1) count = 0;

@@ -68,14 +68,9 @@ bool round_quotient(textcore::Wide x, std::uint64_t d, int shift, std::uint64_t&
 }
 
 // Whether the double nearest to digit * 10^exponent is the value, a normal double, for a
-// digit from 1 to 9 and an exponent from 0 to kPowerMax, from the leading 64 bits H of
-// 5^exponent. With 5^exponent = (H + e) * 2^(64 + t) and 0 <= e < 1, the number is
-// (P + digit * e) * 2^(64 + t + exponent) for P = digit * H, below 2^68. In units of the
-// value's last place, 2^dropped times that of P, it is P / 2^dropped: the value is its
-// nearest double when P's leading bits top are the value's significand M with the dropped
-// part certainly below one half, or M - 1 in the same binade with it certainly above (a
-// carry into top included, which leaves less than digit). The dropped part lies in
-// [rest, rest + digit), rest that of P. Where it is not certain (a tie included), false.
+// digit from 1 to 9 and an exponent from 0 to kPowerMax, from the leading 64 bits of
+// 5^exponent; false where that is not certain (a tie included). Exact by docs/design.md,
+// "How ndp decides a count", means 0, step 3.
 bool is_nearest_double(std::uint64_t digit, int exponent, Binary value) {
     int dropped = value.exponent - 64 - kPowersOfTen.five_exponent[exponent] - exponent;
     // Otherwise P, at least 2^63 and below 2^68, could not lie in [2^52, 2^53) places.
@@ -210,23 +205,14 @@ bool first_digit_reads_back(double value, std::uint64_t& digit, int& exponent) {
     constexpr std::uint64_t kOne = 0x3ff0000000000000, kInfinity = 0x7ff0000000000000;
     std::uint64_t bits = bits_of(value) & ~(std::uint64_t{1} << 63);  // the magnitude's
     if (bits < kOne || bits >= kInfinity) return false;
-    // The value's decimal exponent k, from the nearest doubles to the powers: the estimate
-    // from its binary exponent is k or one below, and at most 307.
+    // Exact by docs/design.md, "How ndp decides a count", means 0. Step 1: k, and D = 1.
     int k = floor_log10_of_two_to(static_cast<int>(bits >> 52) - 1023);
     if (bits >= bits_of(power_of_ten(k + 1))) ++k;
-    // The double nearest to 10^k reads back as itself (D = 1). Any other lies strictly
-    // between 10^k and 10^(k + 1): above the nearest double to 10^k, and below that to
-    // 10^(k + 1), as no double lies between a power and its nearest double. So D is from
-    // 2 to 9, and with k = 308 none is left: 2 * 10^308 lies beyond every double.
     exponent = k;
     digit = 1;
     if (bits == bits_of(power_of_ten(k))) return true;
-    if (k == kPowerMax) return false;
-    // The quotient q of the value by 10^k, from the leading 32 bits of the value and of
-    // the double nearest to 10^-k (normal for k up to 307): their product is q less 2^-30
-    // of it at most (the two truncations) and within 2^-53 (the power's rounding), so
-    // within 2^-26 of q, which is below 10. To pass, q must lie within 10 * 2^-53 of D:
-    // a product farther than 2^-24 from every integer fails, and a nearer one gives D.
+    if (k == kPowerMax) return false;  // 2 * 10^308 lies beyond every double
+    // Step 2: the candidate D from the leading 32 bits of the value and of 10^-k.
     Binary magnitude = binary_of(value);
     Binary inverse = binary_of(power_of_ten(-k));
     std::uint64_t product = (magnitude.significand >> 21) * (inverse.significand >> 21);
@@ -238,6 +224,7 @@ bool first_digit_reads_back(double value, std::uint64_t& digit, int& exponent) {
     if ((up ? unit - fraction : fraction) > unit >> 24) return false;
     digit = (product >> shift) + (up ? 1 : 0);
     if (digit < 2 || digit > 9) return false;
+    // Step 3: whether the value is the double nearest to D * 10^k.
     return is_nearest_double(digit, k, magnitude);
 }
 

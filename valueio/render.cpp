@@ -135,12 +135,7 @@ std::size_t simple_fixed(char* text, std::size_t text_room, const char* spec,
 }
 
 // Whether g or G shows a finite value with an exponent at every count that the decimals
-// search can settle on, 0 to 10, so at 1 to 10 significant digits P. The form is chosen by
-// the exponent X of the value rounded to P digits: the exponent form unless -4 <= X < P.
-// Rounding only raises X, from floor(log10 |x|) by one at most: |x| >= 1e10 gives X >= 10
-// >= P. Below, X < -4 for every P exactly when the value rounded to one digit is below
-// 1e-4, so when |x| < 9.5e-5. The literal is the double nearest to 9.5e-5, which can only
-// err on the safe side: no double lies strictly between the two.
+// search can settle on, 0 to 10. Exact by docs/design.md, "How vpr renders", step 4.
 bool shows_exponent_at_any_count(double v) {
     double magnitude = std::fabs(v);
     return magnitude >= 1e10 || (magnitude > 0 && magnitude < 9.5e-5);
