@@ -97,6 +97,15 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {dbl(0.001234 + 1.5e-9), "lg", 7},
         {dbl(0.123456789),       "lg", 8},   // 0.12345679 reads back just within 1e-9
         {dbl(1.5e-9),            "lg", 0},   // "2e-09"
+        // And e's: k decimals of e are k - exponent of f.
+        {dbl(0.1),               "le", 0},
+        {dbl(3e-5),              "le", 0},
+        {dbl(0.25 - 0.999e-9),   "le", 1},
+        {dbl(0.123456789),       "le", 7},
+        {dbl(0.07 - 2.2e-9),     "le", 7},
+        {dbl(1.0 / 3),           "le", 8},   // nine decimals of f, settled
+        {dbl(0.9999999999),      "le", 0},   // "1.0e+00", one rounded up to the next power
+        {dbl(1.5e-9),            "le", 0},   // f's grid coarser than e's first: the loop
         {flt(1.34f),        "f",  2},   // narrowed before the difference is taken
         {flt(1.1f),         "f",  1},
         // Floats from 2^-5 to 2^24, settled by where the rendering reads back: binade

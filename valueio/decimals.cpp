@@ -235,17 +235,21 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
         if (!fixed || magnitude_bits < bits_of(0x1p-5)) return left;
         return float_fixed_start(std::fabs(real));
     }
-    if (magnitude_bits >= bits_of(5e5) || !(fixed || significant)) return left;
+    if (magnitude_bits >= bits_of(fixed ? 5e5 : 1.0)) return left;
     double magnitude = std::fabs(real);
     // A normal value from here on, whose comparisons raise no flag.
     int exponent = fixed ? 0 : exact_log10_floor(magnitude);
-    if (!fixed && exponent >= 0) return left;
     FixedStart start = fixed_start(magnitude);
-    // Below 1, g's grids are f's (means 1, step 4); a value whose first digit lies beyond
-    // nine decimals is left to the loop.
-    int count = fixed ? start.count : start.count + 1 + exponent;
-    if (count < 1 && !fixed) return left;
-    if (!fixed && count == 1) count = 0;
+    // Below 1, e's and g's grids are f's (means 1, step 4): count k of e shows k - exponent
+    // decimals, and s significant digits of g s - 1 - exponent. A value that f would show
+    // on a grid coarser than their first is left to the loop.
+    int count = start.count;
+    if (!fixed) {
+        int first = significant ? 1 : 0;  // g's counts 0 and 1 both show one digit
+        count += exponent + first;
+        if (count < first) return left;
+        if (count == first) count = 0;
+    }
     if (!start.settled) return {false, count, {}};
     return {
         true, count, Rounded{true, start.digits, -start.count}

@@ -27,7 +27,7 @@ int decimals(double value, bool single, char letter, Rounded* chosen = nullptr);
 
 // The same search in two parts. decimals_start settles what integer arithmetic alone can
 // (infinities, NaNs, zeros, integers, and most doubles below 5e5 with f, or below 1 with
-// g); it raises no floating-point flag and reads no rounding mode, so it needs no scope.
+// e or g); it raises no floating-point flag and reads no rounding mode, so it needs no scope.
 // Where it does not settle, decimals_search goes on from its count, in the environment
 // that decimals needs.
 struct DecimalsStart {
