@@ -90,6 +90,13 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {dbl(1.34 + 2.5e-9),     "lf", 9},
         {dbl(7.0 - 2.2e-9),      "lf", 9},
         {dbl(499999.5 + 1.9e-9), "lf", 9},
+        // Up to 2^23, where reading back errs by up to 0.47e-9.
+        {dbl(500000.25),                   "lf", 2},
+        {dbl(1234567.25),                  "lf", 2},
+        {dbl(4194304.1 + 2e-9),            "lf", 9},
+        {dbl(7654321.123456789),           "lf", 8},
+        {dbl(8388607.1 - 1.4e-9),          "lf", 9},
+        {dbl(std::nextafter(0x1p23, 0.0)), "lf", 0},   // "8388608" reads back 9.3e-10 away
         // Below 1, g's grids are f's: significant digits from decimals.
         {dbl(0.001234),          "lg", 4},
         {dbl(0.5),               "lg", 0},   // one digit, as for count 1

@@ -28,6 +28,9 @@ constexpr double kReproductionThreshold = 1e-9;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // 10^-307 is the least power of ten in the normal range (from 2^-1022, about 2.2e-308).
 constexpr int kNormalPowerMax = 307;
+// Below it, the fixed grid decides a double's count with f: reading back errs by less than
+// 0.47e-9 there.
+constexpr double kFixedGridLimit = 0x1p23;
 // Adding and then taking away 2^52 rounds a non-negative double below it to an integer.
 constexpr double kTwoTo52 = 0x1p52;
 // ndp's candidates: the largest double in fixed notation with nine decimals.
@@ -85,7 +88,7 @@ bool whole_digits(std::uint64_t magnitude_bits, std::uint64_t& digits) {
     return true;
 }
 
-// Where the search of a double rendered with f, of magnitude below 5e5, starts: no smaller
+// Where the search of a double rendered with f, of magnitude below 2^23, starts: no smaller
 // count can pass; settled, with its digits, where that count passes. Exact by
 // docs/design.md, "How ndp decides a count", means 1.
 struct FixedStart {
@@ -96,7 +99,7 @@ struct FixedStart {
 
 // Inline in its one caller, which clang would otherwise call.
 [[gnu::always_inline]] inline FixedStart fixed_start(double magnitude) {
-    // Step 1: n, from its significand times 10^9 (below 2^83) shifted down by 34 places or
+    // Step 1: n, from its significand times 10^9 (below 2^83) shifted down by 30 places or
     // more.
     detail::Binary b = detail::binary_of(magnitude);
     std::uint64_t n = 0;
@@ -235,7 +238,7 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
         if (!fixed || magnitude_bits < bits_of(0x1p-5)) return left;
         return float_fixed_start(std::fabs(real));
     }
-    if (magnitude_bits >= bits_of(fixed ? 5e5 : 1.0)) return left;
+    if (magnitude_bits >= bits_of(fixed ? kFixedGridLimit : 1.0)) return left;
     double magnitude = std::fabs(real);
     // A normal value from here on, whose comparisons raise no flag.
     int exponent = fixed ? 0 : exact_log10_floor(magnitude);

@@ -26,7 +26,7 @@ struct Rounded {
 int decimals(double value, bool single, char letter, Rounded* chosen = nullptr);
 
 // The same search in two parts. decimals_start settles what integer arithmetic alone can
-// (infinities, NaNs, zeros, integers, and most doubles below 5e5 with f, or below 1 with
+// (infinities, NaNs, zeros, integers, and most doubles below 2^23 with f, or below 1 with
 // e or g); it raises no floating-point flag and reads no rounding mode, so it needs no scope.
 // Where it does not settle, decimals_search goes on from its count, in the environment
 // that decimals needs.
