@@ -120,7 +120,7 @@ deb-check: deb
 # ThreadSanitizer (which does not combine with AddressSanitizer); the first report fails.
 # The program's suites stay out of it: ThreadSanitizer defers the handling of signals,
 # which the program's terminal handling relies on.
-TSAN_TESTS := valueio_test valueio_posix_test textformat_test numscan_test
+TSAN_TESTS := valueio_test concurrency_test valueio_posix_test textformat_test numscan_test
 CLANG_STRICT := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVALUEIO_WERROR=ON
 ## test-sanitize: the suite under ASan and UBSan, the module's under TSan
 test-sanitize:
