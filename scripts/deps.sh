@@ -13,7 +13,7 @@ set -euo pipefail
 # The Debian packages of each target: the one list of what the project needs. GoogleTest
 # comes built (libgtest-dev) or as the sources (googletest) that a build with another
 # compiler or standard library builds it from.
-suite="tmux pkgconf locales"
+suite="tmux pkgconf locales man-db bsdextrautils"
 libcxx="cmake make clang libc++-14-dev libc++abi-14-dev googletest $suite"
 packages_for() {
   case "$1" in

@@ -5,7 +5,8 @@
 # DESTDIR; a manifest with CR LF line ends refused and kept, with nothing removed; places
 # that a manifest cannot hold refused before anything is written, and every other held
 # exactly; prefixes with the shell's and make's own characters passed through make as they
-# are; a failed install undone.
+# are; a failed install undone; every place that an installed file names written in that
+# file's own syntax.
 #   install_check.sh SOURCE_DIR BUILD_DIR WORK_DIR [EXE]   (EXE: the suffix of a program's file)
 set -u
 source=$1 build=$2 work=$3 exe=${4-}
@@ -15,15 +16,59 @@ rm -rf "$work"
 mkdir -p "$work"
 spaced="$work/my tools" plain="$work/plain"
 fail() { echo "FAILED: $*"; exit 1; }
+for tool in man col pkg-config; do
+  command -v $tool >/dev/null || fail "$tool is not installed"
+done
+# The line of the manual page installed in $1 that names the README, as man shows it.
+shown_readme() {
+  MANWIDTH=10000 LC_ALL=C.UTF-8 man -l "$1/share/man/man1/springrate.1" 2>/dev/null |
+    col -bx | grep -F /README
+}
 for prefix in "$spaced" "$plain"; do
   "$script" install "$build" "$prefix" >/dev/null || fail "install to $prefix"
   [ -x "$prefix/bin/springrate$exe" ] && [ -f "$prefix/include/valueio/valueio.h" ] ||
     fail "the install to $prefix lacks its files"
   # The manual page names the README that this install put beside it.
-  grep -qF "\"$prefix/share/doc/springrate/README\"" "$prefix/share/man/man1/springrate.1" &&
+  shown_readme "$prefix" | grep -qF " $prefix/share/doc/springrate/README, " &&
     [ -f "$prefix/share/doc/springrate/README" ] ||
-    fail "the manual page in $prefix names $(grep -F /README "$prefix/share/man/man1/springrate.1")"
+    fail "the manual page in $prefix names $(shown_readme "$prefix")"
 done
+# Each installed file that names a place holds it in its own syntax, read back by its own
+# reader: the manual page by man, valueio.pc by pkg-config (its prefix variable, and the
+# arguments of its flags as CMake's FindPkgConfig splits them; FindPkgConfig splits a
+# variable too, so the prefix is read from pkg-config itself), and the CMake package by a
+# CMake project. No ";" here: CMake would take it for a list's separator.
+reader="$work/reader"
+mkdir -p "$reader"
+cat > "$reader/CMakeLists.txt" <<'END'
+cmake_minimum_required(VERSION 3.16)
+project(reader NONE)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(pc REQUIRED valueio)
+find_package(valueio REQUIRED CONFIG)
+get_target_property(include_dirs valueio::valueio INTERFACE_INCLUDE_DIRECTORIES)
+file(WRITE ${CMAKE_BINARY_DIR}/read
+  "${pc_INCLUDE_DIRS}|${pc_LIBRARY_DIRS}|${pc_LIBRARIES}|${include_dirs}")
+END
+for name in 'q"uote' "it's" 'two  blanks' 'd$ollar $HOME' 'hash#not a comment' \
+  '-dash/.dot' "'quote/.dot" '~t^i`lde'; do
+  prefix="$work/paths/$name"
+  "$script" install "$build" "$prefix" >/dev/null || fail "install to $prefix"
+  shown_readme "$prefix" | grep -qF " $prefix/share/doc/springrate/README, " ||
+    fail "man shows the README of $prefix as: $(shown_readme "$prefix")"
+  pc_dir=$(dirname "$(find "$prefix" -name valueio.pc)")
+  libdir=$(dirname "$pc_dir")
+  ( export PKG_CONFIG_LIBDIR="$pc_dir" PKG_CONFIG_PATH= &&
+    [ "$(pkg-config --variable=prefix valueio)" = "$prefix" ] &&
+    [ "$(pkg-config --variable=includedir valueio)" = "$prefix/include" ] &&
+    "${CMAKE:-cmake}" -S "$reader" -B "$reader/build" -Dvalueio_DIR="$libdir/cmake/valueio" \
+      >/dev/null ) || fail "pkg-config or CMake cannot read the files installed in $prefix"
+  [ "$(cat "$reader/build/read")" = "$prefix/include|$libdir|valueio|$prefix/include" ] ||
+    fail "read from the files installed in $prefix: $(cat "$reader/build/read")"
+  rm -rf "$reader/build"
+  "$script" uninstall "$build" "$prefix" >/dev/null || fail "uninstall from $prefix"
+done
+
 # With DESTDIR the files go to DESTDIR followed by the prefix, and come out of there again.
 stage="$work/stage"
 DESTDIR=$stage "$script" install "$build" /opt/springrate >/dev/null || fail "install to $stage"
