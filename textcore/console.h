@@ -87,7 +87,7 @@ using ReadFailureHook = void (*)(int error);
 void set_read_failure_hook(ReadFailureHook hook);
 
 // Standard input, held under its lock from construction to destruction, read one
-// character at a time for the line assembly. Constructing it writes the prompt (if given)
+// character at a time for the line reader. Constructing it writes the prompt (if given)
 // and then standard output out, so that the prompt is visible before the answer is read.
 // A read interrupted by a signal is resumed, with nothing lost; when the resume hook asks
 // for it, the prompt is written again first. A non-blocking standard input that has no data

@@ -31,7 +31,7 @@ std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool
 // Makes the stream deliver its bytes unchanged, and returns what restore_reading needs to
 // undo it. On Windows standard input leaves text mode, which would turn CR LF into LF (also
 // a CR CR LF, which elsewhere keeps one CR) and end the input at a Ctrl-Z: the line
-// assembly reads the same bytes on every platform. The caller's own reads keep the mode it
+// reader reads the same bytes on every platform. The caller's own reads keep the mode it
 // chose, so each read gives it back, and reads nothing ahead of its line in binary mode that
 // the caller's reads would then get untranslated. A program that reads its standard input
 // through the line input alone calls it once, for the whole run: each line is then read
