@@ -2,8 +2,8 @@
 // The help, and the arguments that take the form of this platform's own options. The
 // help's lines fit a terminal or console of 80 columns, and the whole of it a screen of 25
 // rows with the prompt that follows it.
-#ifndef APP_USAGE_H
-#define APP_USAGE_H
+#ifndef SPRINGRATE_USAGE_H
+#define SPRINGRATE_USAGE_H
 
 // What the program does and what it asks, the opening of every platform's help; each goes
 // on from there with its own screen, options and exit statuses.

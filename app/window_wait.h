@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The end of a run in a console window of its own, as a start from Explorer gives it: such
 // a window closes with the program, and the result would go with it.
-#ifndef APP_WINDOW_WAIT_H
-#define APP_WINDOW_WAIT_H
+#ifndef SPRINGRATE_WINDOW_WAIT_H
+#define SPRINGRATE_WINDOW_WAIT_H
 
 namespace springrate {
 
