@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Text-screen control on the web page's terminal: 80 columns by 25 rows in the 16-colour
-// text palette, which standard output writes to. The terminal is always there and always
-// the program's own, so every operation writes its control sequence
-// (colour_sequence.h), and nothing needs restoring: no signal can end or stop
-// the run between two sequences, and no shell writes to the terminal after the run. The
-// colours stay in force when the run ends, so the dialogue stays on the screen yellow on
-// green, as on the text screen the program was made for.
+// Text-screen control on the web page's terminal, which standard output writes to, in the
+// 16-colour text palette. The terminal is always there and always the program's own, so every
+// operation writes its control sequence (colour_sequence.h), and nothing needs restoring: no signal
+// can end or stop the run between two sequences, and no shell writes to the terminal after the run.
+// The colours stay in force when the run ends, so the dialogue stays on the screen yellow on green,
+// as on the text screen the program was made for.
 #include <cstdio>
 
 #include "app/colour_sequence.h"
@@ -21,10 +20,11 @@ void set_colour(unsigned colour, ColourLayer layer) {
 
 }  // namespace
 
-// The page's terminal is 80 by 25 from the start.
 // The page's terminal takes all output at once.
 void use_blocking_output() {}
 
+// The page lays its terminal out from the start: 80 by 25, or as many columns as fit on a
+// screen too narrow for 80 (web/page.js).
 void set_video_mode(std::uint16_t) {}
 
 void set_background(std::uint32_t colour) {
