@@ -112,12 +112,17 @@ void write_all(const char* bytes, std::size_t length) {
 
 bool in_foreground() { return tcgetpgrp(STDOUT_FILENO) == getpgrp(); }
 
+// From a handler: the terminal's own colours, and the screen below the cursor erased in
+// them, where the program's are in force.
+void restore_colours() {
+    if (!colours_on) return;
+    write_all(kResetAndErase, sizeof kResetAndErase - 1);
+    colours_on = 0;
+}
+
 extern "C" void reset_and_end(int signal_number) {
     int saved = errno;
-    if (colours_on) {
-        write_all(kResetAndErase, sizeof kResetAndErase - 1);
-        colours_on = 0;
-    }
+    restore_colours();
     // The handler was reset to the default action on entry, and the signal is blocked
     // while it runs: raised again, it ends the process once the handler returns.
     raise(signal_number);
@@ -141,10 +146,7 @@ void install(int signal_number, void (*handler)(int), int flags) {
 // continues the process is handled once this handler returns.
 extern "C" void reset_and_stop(int signal_number) {
     int saved = errno;
-    if (colours_on) {
-        write_all(kResetAndErase, sizeof kResetAndErase - 1);
-        colours_on = 0;
-    }
+    restore_colours();
     stopped = 1;
     signal(signal_number, SIG_DFL);
     sigset_t this_signal, previous;
