@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Packages made with CPack from the install components, whose names every generator uses:
-#   program      springrate and its manual page, for users;
+#   program      springrate, its manual page and its README for users (with the screen
+#                picture);
 #   development  the module's archive, headers, CMake package and pkg-config file.
 # Development files never go into a user's package.
 #
