@@ -49,9 +49,8 @@ volatile sig_atomic_t colour_length = 0;
 volatile sig_atomic_t colours_on = 0;  // the program's colours are in force on the screen
 volatile sig_atomic_t stopped = 0;     // stopped by a stop signal, not yet continued in front
 volatile sig_atomic_t continued = 0;   // continued in the foreground since last asked
-// The flags of the job-control handlers: SA_RESTART, so that a write they interrupt goes
-// on with what is left of it, except while a read waits for an answer, which they
-// interrupt so that the prompt can be shown again.
+// The flags of the job-control handlers: SA_RESTART but while a read waits for an answer
+// (docs/design.md, "The terminal and job control", rule 1).
 volatile sig_atomic_t job_control_flags = SA_RESTART;
 bool painted = false;  // some colour was set: the screen holds cells in it
 bool handlers_installed = false;
@@ -140,10 +139,8 @@ void install(int signal_number, void (*handler)(int), int flags) {
 }
 
 // The terminal's own colours while stopped, below the prompt too. SIGCONT stays blocked
-// from the handler's start to its end: one that comes while the reset is written is
-// dropped by the stop (as the system drops a SIGCONT sent before any stop signal), where
-// its handler would set the colours again before the process stops. The one that
-// continues the process is handled once this handler returns.
+// from the handler's start to its end (docs/design.md, "The terminal and job control",
+// rule 2), or its handler could set the colours again before the process stops.
 extern "C" void reset_and_stop(int signal_number) {
     int saved = errno;
     restore_colours();

@@ -22,11 +22,9 @@
 namespace springrate {
 
 // Before any output: standard output and standard error, each where it is a terminal
-// whose open file is non-blocking (a terminal's input and output share one, which
-// another program may have made non-blocking), get a blocking open file of their own for
-// the same terminal. Output held with Ctrl-S is then waited for: the C library takes a
-// write that would block for an error and drops what it held. The shared open file keeps
-// its flags for the processes that share it. Elsewhere (Windows, the web page) nothing.
+// whose open file is non-blocking, are given a blocking open file for that terminal, and
+// the shared one keeps its flags (docs/design.md, "The terminal and job control").
+// Elsewhere (Windows, the web page) nothing.
 void use_blocking_output();
 
 // Mode 3 is 80 columns by 25 rows of text: a terminal is left at the size it has, which

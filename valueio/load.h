@@ -23,8 +23,7 @@ T load(const void* value) {
 using textcore::bits_of;
 
 // A caller's floating value: a float, widened, when single, else a double. A float's NaN
-// becomes the double's quiet NaN with the float's sign, set in its bits: a CPU with MIPS's
-// legacy NaNs widens every NaN to its default one, whose sign is always clear.
+// is widened in its bits, keeping its sign (docs/design.md, "Floating-point environment").
 inline double load_real(const void* value, bool single) {
     if (!single) return load<double>(value);
     std::uint32_t bits = load<std::uint32_t>(value);

@@ -225,7 +225,8 @@ char* decimal(char* out, long long value) {
 }
 
 // A number too long to copy, as "0.DIGITSe<exponent>" (or "0x0.DIGITSp<exponent>") with
-// the same value and the same rounding: the leading zeros dropped, at most kKeptDigits
+// the same value and the same rounding (docs/design.md, "Floating-point environment",
+// says why): the leading zeros dropped, at most kKeptDigits
 // significant digits and a 1 for any non-zero digit after them, and the exponent that puts
 // the point before the first of them. Returns the text's length; *end is the end of the
 // number in [first, last).

@@ -174,9 +174,9 @@ constexpr PowersOfTen powers_of_ten() {
         record(powers, k, textcore::round_to_double_precision(v.bits, v.exponent, v.sticky));
         leading_128(five_to_k, powers.five_high[k], powers.five_low[k], powers.five_exponent[k]);
     }
-    // 10^-k = 2^-k * 2^-928 * (2^928 / 5^k), the quotient's floor kept exactly, as each
-    // floor of a floor divided by five is the floor of the whole quotient. For k above 0
-    // the quotient is no integer: its fraction makes the rounding sticky.
+    // The powers below one as docs/design.md, "The powers of ten and the engineering
+    // exponent", derives them: each step divides the last floor by five, and a non-zero
+    // fraction makes the rounding sticky.
     constexpr int kScale = 928;
     Big inverse_five;
     inverse_five.limb[kScale / 32] = 1;

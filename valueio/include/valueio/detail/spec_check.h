@@ -211,10 +211,9 @@ struct SpecCheck {
     FormatShape shape;  // of a spec that holds "%", or a bare one, once found usable
 };
 
-// A spec is usable when the format built from it holds one conversion that takes the
-// code's argument and fits its room whatever the value: a floating spec without "%" is
-// judged with the widest count of decimals, ten, and a trailing text that could reach the
-// engineering format must be plain text.
+// Whether a spec is usable, by the rules of docs/design.md, "The spec check": the format
+// built from it must hold one conversion of the code's argument that fits whatever the
+// value.
 // Always inline: vpr and vin make the check on every call, and a call out of line (as
 // clang, and g++ below -O3, make it) returns the result through memory.
 [[gnu::always_inline]] constexpr SpecCheck check_spec(const char* spec) {
