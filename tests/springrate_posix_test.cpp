@@ -188,28 +188,34 @@ public:
         read_while_written();
         return true;
     }
-    // For a job: continues it until its shell reports it running, then reads what it
-    // writes. A continue sent while a stop signal is being handled is dropped by the stop.
-    // The shell's report of a stop may come late on a loaded machine, and the last stop of
-    // a storm may even be handled after a continue sent for it; so the program counts as
-    // continued once it has been seen running (by the system's account of its state, where
-    // /proc gives it) for 300 ms in a row.
+    // For a job: continues it for good, reading what it writes meanwhile. A continue sent
+    // while a stop handler runs is dropped by the stop that the handler raises, and a
+    // handler of a storm may still be under way well after the last continue was sent:
+    // on a loaded machine, or waiting for room to write its reset once a storm of redrawn
+    // prompts has filled the terminal, which is why the output is read all along. So the
+    // program is continued again whenever it is seen stopped, until the system's account
+    // of it (/proc) shows it with no stop handler under way and no stop signal pending:
+    // then nothing can stop it any more. Without /proc, it counts as continued once its
+    // shell has reported no stop for 300 ms in a row.
     bool continue_for_good() {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         int running = 0;
         send(SIGCONT);
-        while (running < 30 && std::chrono::steady_clock::now() < deadline) {
+        for (;;) {
             while (read_report(0)) {}
-            if (program_stopped()) {
+            while (read_some(0)) {}
+            Activity now = activity();
+            if (now == Activity::kCannotStop) break;
+            if (now == Activity::kUnknown && !stopped_ && ++running == 30) break;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (now == Activity::kStopped || (now == Activity::kUnknown && stopped_)) {
                 send(SIGCONT);
                 running = 0;
-            } else {
-                ++running;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         read_while_written();
-        return !program_stopped();
+        return activity() != Activity::kStopped;
     }
     void read_while_written() {
         while (read_some(200)) {}
@@ -241,19 +247,39 @@ public:
     }
 
 private:
-    // Stopped, as /proc/<pid>/stat says (state T); without /proc, as the shell reported.
-    bool program_stopped() {
+    // What may still stop the program, as /proc/<pid>/status tells: stopped (state T);
+    // about to stop, with a stop signal pending or a handler under way (the program's
+    // handlers block SIGCONT while they run, and nothing else blocks it); or neither.
+    enum class Activity { kStopped, kMayStop, kCannotStop, kUnknown };
+    Activity activity() {
         char path[64];
-        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(program_));
-        FILE* stat = std::fopen(path, "r");
-        if (!stat) return stopped_;
-        char line[512] = {};
-        bool read = std::fgets(line, sizeof line, stat) != nullptr;
-        std::fclose(stat);
-        const char* end_of_name = read ? std::strrchr(line, ')') : nullptr;
-        if (!end_of_name || end_of_name[1] != ' ') return stopped_;
-        stopped_ = end_of_name[2] == 'T';
-        return stopped_;
+        std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(program_));
+        FILE* status = std::fopen(path, "r");
+        if (!status) return Activity::kUnknown;
+        auto bit = [](int signal_number) { return 1ull << (signal_number - 1); };
+        const unsigned long long stops = bit(SIGTSTP) | bit(SIGTTIN) | bit(SIGTTOU) | bit(SIGSTOP);
+        char line[256];
+        char state = 0;
+        int masks_read = 0;
+        unsigned long long pending = 0, blocked = 0;
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::strncmp(line, "State:", 6) == 0) {
+                std::sscanf(line + 6, " %c", &state);
+            } else if (std::strncmp(line, "SigPnd:", 7) == 0 ||
+                       std::strncmp(line, "ShdPnd:", 7) == 0) {
+                pending |= std::strtoull(line + 7, nullptr, 16);
+                ++masks_read;
+            } else if (std::strncmp(line, "SigBlk:", 7) == 0) {
+                blocked = std::strtoull(line + 7, nullptr, 16);
+                ++masks_read;
+            }
+        }
+        std::fclose(status);
+        if (state == 0 || masks_read != 3) return Activity::kUnknown;
+        stopped_ = state == 'T';
+        if (stopped_) return Activity::kStopped;
+        if ((pending & stops) != 0 || (blocked & bit(SIGCONT)) != 0) return Activity::kMayStop;
+        return Activity::kCannotStop;
     }
     bool read_report(int timeout_ms) {
         pollfd p{reports_, POLLIN, 0};
