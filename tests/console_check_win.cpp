@@ -243,24 +243,20 @@ bool attach_to_console_of(DWORD process_id) {
 
 void detach() {
     CloseHandle(out);
-    CloseHandle(in);
+    if (in) CloseHandle(in);
     FreeConsole();
 }
 
-// Whether the process has settled into a wait: alive, and without any processor time for
-// a second, within ten seconds.
-bool settled(HANDLE process) {
-    ULONGLONG last = 0;
-    int quiet = 0;
-    for (int i = 0; i < 100; ++i) {
-        if (WaitForSingleObject(process, 100) != WAIT_TIMEOUT) return false;
-        FILETIME created, ended, kernel, user;
-        GetProcessTimes(process, &created, &ended, &kernel, &user);
-        ULONGLONG used = (ULONGLONG{kernel.dwHighDateTime} << 32) + kernel.dwLowDateTime +
-                         (ULONGLONG{user.dwHighDateTime} << 32) + user.dwLowDateTime;
-        quiet = used == last ? quiet + 1 : 0;
-        last = used;
-        if (quiet == 10) return true;
+// Whether the program has settled into its wait, within ten seconds: alive, and the
+// console's input empty. The program empties it once it has found the console its own, so
+// the key typed ahead is gone only then. The input is read through a handle kept from the
+// attachment: attached again too early, this helper would make the console shared.
+bool settled(HANDLE process, HANDLE input) {
+    for (int i = 0; i < 500; ++i) {
+        if (WaitForSingleObject(process, 20) != WAIT_TIMEOUT) return false;
+        DWORD events = 0;
+        if (!GetNumberOfConsoleInputEvents(input, &events)) return false;
+        if (events == 0) return true;
     }
     return false;
 }
@@ -293,13 +289,16 @@ void own_window_run(const char* program, const OwnWindowRun& run) {
     }
     SuspendThread(process.hThread);
     type(std::string(run.answers) + "k");
+    HANDLE typed_into = in;  // kept: detached, this helper still reads it
+    in = nullptr;
     detach();
     ResumeThread(process.hThread);
-    bool waits = settled(process.hProcess);
+    bool waits = settled(process.hProcess, typed_into);
+    CloseHandle(typed_into);
     check(waits, "after " + after + ", the program waits");
     if (waits && attach_to_console_of(process.dwProcessId)) {
-        check(row(run.last_row) == run.last_line && row(run.last_row + 1).empty() &&
-                  row(run.last_row + 2) == kWaitLine,
+        bool shown = wait_for_row(run.last_row + 2, kWaitLine);
+        check(shown && row(run.last_row) == run.last_line && row(run.last_row + 1).empty(),
               std::string(run.what) + " shown, then an empty line and the wait's line", screen());
         if (run.ended_by_ctrl_c) GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
         else type("q");
