@@ -114,6 +114,10 @@ public:
                           << " (in a chroot, mount devpts on /dev/pts)";
             return;
         }
+        // In packet mode, the master also tells when the terminal holds its output (Ctrl-S)
+        // and releases it: each read is a status byte, or a zero byte and the output.
+        int packet_mode = 1;
+        ioctl(master_, TIOCPKT, &packet_mode);
         winsize size{};
         size.ws_row = 40;
         size.ws_col = 120;
@@ -181,6 +185,30 @@ public:
         if (write(master_, keys, std::strlen(keys)) < 0) std::abort();
     }
     void send(int signal_number) { kill(program_, signal_number); }
+    // Types Ctrl-S and waits until the terminal holds the output: the terminal acts on a
+    // key a moment after it is typed, later on a loaded machine.
+    bool hold_output() {
+        type("\x13");
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!held_)
+            if (std::chrono::steady_clock::now() > deadline || !read_some()) return false;
+        return true;
+    }
+    // Waits until a signal sent has reached one of the program's handlers, which is still
+    // under way. Without /proc, a pause stands in for the wait.
+    bool wait_for_handler() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            Activity now = activity();
+            if (now == Activity::kHandling) return true;
+            if (now == Activity::kUnknown) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                return true;
+            }
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
     // For a job: waits for its shell to report a stop, then reads what came before it.
     bool wait_for_stop() {
         while (!stopped_)
@@ -205,7 +233,7 @@ public:
             while (read_report(0)) {}
             while (read_some(0)) {}
             Activity now = activity();
-            if (now == Activity::kCannotStop) break;
+            if (now == Activity::kRunning) break;
             if (now == Activity::kUnknown && !stopped_ && ++running == 30) break;
             if (std::chrono::steady_clock::now() > deadline) return false;
             if (now == Activity::kStopped || (now == Activity::kUnknown && stopped_)) {
@@ -247,10 +275,11 @@ public:
     }
 
 private:
-    // What may still stop the program, as /proc/<pid>/status tells: stopped (state T);
-    // about to stop, with a stop signal pending or a handler under way (the program's
-    // handlers block SIGCONT while they run, and nothing else blocks it); or neither.
-    enum class Activity { kStopped, kMayStop, kCannotStop, kUnknown };
+    // The program as to signals, as /proc/<pid>/status tells: stopped (state T); in a
+    // handler (the program's handlers block SIGCONT while they run, and nothing else
+    // blocks it), which may end in a stop; about to take a pending stop signal; or running
+    // where nothing but a signal sent later can stop it.
+    enum class Activity { kStopped, kHandling, kStopPending, kRunning, kUnknown };
     Activity activity() {
         char path[64];
         std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(program_));
@@ -278,8 +307,9 @@ private:
         if (state == 0 || masks_read != 3) return Activity::kUnknown;
         stopped_ = state == 'T';
         if (stopped_) return Activity::kStopped;
-        if ((pending & stops) != 0 || (blocked & bit(SIGCONT)) != 0) return Activity::kMayStop;
-        return Activity::kCannotStop;
+        if ((blocked & bit(SIGCONT)) != 0) return Activity::kHandling;
+        if ((pending & stops) != 0) return Activity::kStopPending;
+        return Activity::kRunning;
     }
     bool read_report(int timeout_ms) {
         pollfd p{reports_, POLLIN, 0};
@@ -298,7 +328,12 @@ private:
         char chunk[4096];
         ssize_t n = read(master_, chunk, sizeof chunk);
         if (n <= 0) return false;  // EIO once the program has closed the terminal
-        screen_.append(chunk, static_cast<std::size_t>(n));
+        if (chunk[0] == TIOCPKT_DATA) {
+            screen_.append(chunk + 1, static_cast<std::size_t>(n - 1));
+        } else {
+            if (chunk[0] & TIOCPKT_STOP) held_ = true;
+            if (chunk[0] & TIOCPKT_START) held_ = false;
+        }
         return true;
     }
     int master_ = -1;
@@ -306,6 +341,7 @@ private:
     pid_t child_ = -1;
     pid_t program_ = -1;
     bool stopped_ = false;
+    bool held_ = false;  // by Ctrl-S
     std::string screen_;
 };
 
@@ -418,7 +454,7 @@ TEST(JobControl, OutputHeldLosesNothing) {
             run.type("\n");
         }
         ASSERT_TRUE(run.wait_for(prompts[c.answered])) << c.what << run.screen();
-        run.type("\x13");  // Ctrl-S: the terminal holds the output
+        ASSERT_TRUE(run.hold_output()) << c.what << run.screen();
         for (int i = c.answered; i < 3; ++i) run.type("\n");  // the next write now waits
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         if (c.continued) run.send(SIGCONT);
@@ -441,8 +477,7 @@ TEST(JobControl, OutputHeldLosesNothing) {
 TEST(JobControl, AnEndingSignalsResetWaitsForHeldOutput) {
     TerminalRun run("xterm", Launch{TERMINAL_PROBE_PATH, "waiting-in-colour", false, true});
     ASSERT_TRUE(run.wait_for("dialogue\r\n")) << run.screen();
-    run.type("\x13");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(run.hold_output()) << run.screen();
     run.send(SIGTERM);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     run.type("\x11");
@@ -473,11 +508,11 @@ TEST(JobControl, AContinueDuringTheStopLeavesTheResetLast) {
     SKIP_UNDER_EMULATOR();
     TerminalRun run("xterm", Launch{SPRINGRATE_PATH, nullptr, true});
     ASSERT_TRUE(run.wait_for(kPrompt1)) << run.screen();
-    run.type("\x13");
-    run.send(SIGTSTP);  // the handler's reset waits for the held output
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(run.hold_output()) << run.screen();
+    run.send(SIGTSTP);
+    // A continue sent before the stop signal reached its handler would cancel the stop.
+    ASSERT_TRUE(run.wait_for_handler()) << run.screen();  // its reset waits for the output
     run.send(SIGCONT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     run.type("\x11");
     ASSERT_TRUE(run.wait_for_stop()) << run.screen();
     EXPECT_EQ(last_sequence(run.screen()), "\x1b[J") << run.screen();
