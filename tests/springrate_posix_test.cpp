@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -94,6 +95,9 @@ struct Launch {
     // The terminal's open file made non-blocking, as another program may leave it: its
     // input and output alike, since the two share it.
     bool nonblocking = false;
+    // The terminal echoes what is typed. An echo held with the output may come out after
+    // any later write of the program, even its last.
+    bool echo = true;
 };
 
 class TerminalRun {
@@ -130,6 +134,11 @@ public:
             setsid();
             int slave = open(slave_name, O_RDWR);  // becomes the controlling terminal
             if (launch.nonblocking) fcntl(slave, F_SETFL, fcntl(slave, F_GETFL) | O_NONBLOCK);
+            termios modes{};
+            if (!launch.echo && tcgetattr(slave, &modes) == 0) {
+                modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+                tcsetattr(slave, TCSANOW, &modes);
+            }
             setenv("TERM", term, 1);
             unsetenv("NO_COLOR");
             pid_t program = launch.as_job ? fork() : 0;
@@ -447,7 +456,7 @@ TEST(JobControl, OutputHeldLosesNothing) {
         {"non-blocking, held before the last answer",  true,  2, false},
     };
     for (const Case& c : cases) {
-        TerminalRun run("xterm", Launch{SPRINGRATE_PATH, nullptr, false, c.nonblocking});
+        TerminalRun run("xterm", Launch{SPRINGRATE_PATH, nullptr, false, c.nonblocking, false});
         const std::string prompts[] = {kPrompt1, kPrompt2, kPrompt3};
         for (int i = 0; i < c.answered; ++i) {
             ASSERT_TRUE(run.wait_for(prompts[i])) << c.what << run.screen();
@@ -461,14 +470,11 @@ TEST(JobControl, OutputHeldLosesNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         run.type("\x11");  // Ctrl-Q: released
         EXPECT_EQ(run.finish(), 0) << c.what << run.screen();
-        // The echoes of the answers typed while held come in between; every prompt is
-        // there, and the run ends with the result and the reset.
-        const std::string& screen = run.screen();
-        for (const std::string& prompt : prompts)
-            EXPECT_NE(screen.find(prompt), std::string::npos) << c.what << screen;
-        const std::string end = "\r\nSpring constant = 105.398 lb/in\r\n" + kResetAndErase;
-        ASSERT_GT(screen.size(), end.size()) << c.what;
-        EXPECT_EQ(screen.substr(screen.size() - end.size()), end) << c.what << screen;
+        // Nothing echoed: the output is the program's alone, all of it and in order.
+        EXPECT_EQ(run.screen(), kScreenSetup + "Tolvenbrik's SPRING CONSTANT CALCULATION\r\n\r\n" +
+                                    kPrompt1 + kPrompt2 + kPrompt3 +
+                                    "\r\nSpring constant = 105.398 lb/in\r\n" + kResetAndErase)
+            << c.what;
     }
 }
 
