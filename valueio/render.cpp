@@ -83,10 +83,11 @@ private:
 void put_text(textcore::TextSink& out, const char* text) { out.put(text, std::strlen(text)); }
 
 // A non-empty label goes before the value as "label = ".
-void put_label(textcore::TextSink& out, const char* label) {
+template <typename Sink>
+void put_label(Sink& out, const char* label) {
     if (!*label) return;
-    put_text(out, label);
-    put_text(out, " = ");
+    out.put(label, std::strlen(label));
+    out.put(" = ", 3);
 }
 
 bool refuse(textcore::TextSink& out) {
@@ -134,11 +135,17 @@ std::size_t simple_fixed(char* text, std::size_t text_room, const char* spec,
     return length;
 }
 
-// Whether g or G shows a finite value with an exponent at every count that the decimals
-// search can settle on, 0 to 10. Exact by docs/design.md, "How vpr renders", step 4.
-bool shows_exponent_at_any_count(double v) {
-    double magnitude = std::fabs(v);
-    return magnitude >= 1e10 || (magnitude > 0 && magnitude < 9.5e-5);
+// Whether the first rendering of a value shows an exponent at every count that the
+// decimals search can settle on, 0 to 10: a finite value with e or E, or with g or G one
+// that lies beyond 1e10 or below 9.5e-5. Compared as bits, which raise no flag. Exact by
+// docs/design.md, "How vpr renders", step 4.
+inline bool exponent_is_certain(double v, char letter) {
+    if (letter == 'f' || letter == 'F') return false;
+    std::uint64_t magnitude_bits = bits_of(v) & ~(std::uint64_t{1} << 63);
+    if (magnitude_bits >= bits_of(INFINITY)) return false;
+    if (letter == 'e' || letter == 'E') return true;
+    return magnitude_bits >= bits_of(1e10) ||
+           (magnitude_bits > 0 && magnitude_bits < bits_of(9.5e-5));
 }
 
 // The first rendering of a finite value from the digits that the decimals search found at
@@ -170,12 +177,9 @@ struct IntegerText {
     std::size_t length;
 };
 
-bool is_bare_integer(const TypeCode& type, const SpecCheck& check) {
-    return type.grouped && check.shape.bare;
-}
-
-void integer_text(IntegerText& out, const TypeCode& type, const void* value, const char* spec,
-                  const SpecCheck& check) {
+[[gnu::always_inline]] inline void integer_text(IntegerText& out, const TypeCode& type,
+                                                const void* value, const char* spec,
+                                                const SpecCheck& check) {
     bool negative = false;
     unsigned long long magnitude;
     if (type.storage == Storage::Signed) {
@@ -195,23 +199,19 @@ void integer_text(IntegerText& out, const TypeCode& type, const void* value, con
     out.length = static_cast<std::size_t>(digits_end - start) + rest_length;
 }
 
-}  // namespace
-
-bool render(textcore::TextSink& out, const char* label, const void* value, const char* spec,
-            const SpecCheck& check) {
+// Steps 2 to 5 of render for every spec but a bare integer's, where its fast step did not
+// give the text; start is the decimals search's first part where that step made it, else
+// null.
+[[gnu::noinline]] bool render_rest(textcore::TextSink& out, const char* label, const void* value,
+                                   const char* spec, const SpecCheck& check,
+                                   const DecimalsStart* start) {
     if (!label) label = "";
-    // Checked whatever the value: an unknown spec is reported as cf would.
+    // An unknown spec is reported as cf would, whatever the value.
     if (check.code < 0) put_text(out, kClassifyError);
     if (!check.usable || !value) return refuse(out);
     const TypeCode& type = kTypeCodes[check.code];
-    if (is_bare_integer(type, check)) {
-        IntegerText integer;
-        integer_text(integer, type, value, spec, check);
-        put_label(out, label);
-        out.put_last(integer.start, integer.length);
-        return true;
-    }
-
+    // Floating values are worked on rounding to nearest, whatever the caller's mode.
+    textcore::ArithmeticScope scope(type.storage == Storage::Floating);
     bool percent = check.scan.percent;
     bool spec_newline = check.scan.newline;
 
@@ -239,12 +239,16 @@ bool render(textcore::TextSink& out, const char* label, const void* value, const
         // A finite value rendered with e or E always shows its exponent, and so does one
         // rendered with g or G whatever the count, so its first rendering would only be
         // discarded for the engineering one: the decimals search for it is skipped.
-        exponent_certain =
-            std::isfinite(arg.real) &&
-            (*letter == 'e' || *letter == 'E' ||
-             ((*letter == 'g' || *letter == 'G') && shows_exponent_at_any_count(arg.real)));
+        exponent_certain = exponent_is_certain(arg.real, *letter);
         Rounded rounded;
-        int count = exponent_certain ? 10 : decimals(arg.real, single, *letter, &rounded);
+        int count = 10;  // where the exponent is certain, the engineering step's alone
+        if (!exponent_certain) {
+            DecimalsStart begun = start ? *start : decimals_start(arg.real, single, *letter);
+            rounded = begun.rounded;
+            count = begun.settled
+                        ? begun.count
+                        : decimals_search(arg.real, single, *letter, begun.count, &rounded);
+        }
         // The search's own digits are the first rendering where they give it whole; other
         // fixed renderings of finite values are one conversion.
         length = rounded.known ? first_rendering(text, arg.real, *letter, count, rounded) : 0;
@@ -307,86 +311,134 @@ bool render(textcore::TextSink& out, const char* label, const void* value, const
     return true;
 }
 
-// Made without the floating-point scope, the working format and text, or render's steps:
-// that rendering is all render would write.
-std::size_t settled_text(char* text, const void* value, const char* spec, const SpecCheck& check) {
-    if (!check.usable || !value) return 0;
+// The last step's writers. One writes into a sink: the label, then the text as its last
+// piece. The other prints on standard output: a text without a label in one write, else
+// the label and the text in one piece through a console buffer. Each gives the steps that
+// the fast steps leave (and the refusals) a sink.
+struct SinkWriter {
+    textcore::TextSink& out;
+    const char* label;
+    bool write(const char* text, std::size_t length) {
+        put_label(out, label);
+        out.put_last(text, length);
+        return true;
+    }
+    bool rest(const void* value, const char* spec, const SpecCheck& check,
+              const DecimalsStart* start) {
+        return render_rest(out, label, value, spec, check, start);
+    }
+};
+
+// Out of line, so that a console buffer's frame is set up only where it is used.
+[[gnu::noinline]] bool print_labelled(const char* label, const char* text, std::size_t length) {
+    textcore::ConsoleBuffer out;
+    put_label(out, label);
+    out.put_last(text, length);
+    return true;
+}
+[[gnu::noinline]] bool print_rest(const char* label, const void* value, const char* spec,
+                                  const SpecCheck& check, const DecimalsStart* start) {
+    textcore::ConsoleBuffer out;
+    return render_rest(out, label, value, spec, check, start);
+}
+
+// Labelled tells whether the label is not empty, known at the call.
+template <bool kLabelled>
+struct PrintWriter {
+    const char* label;
+    [[gnu::always_inline]] bool write(const char* text, std::size_t length) const {
+        if (kLabelled) return print_labelled(label, text, length);
+        textcore::write_bytes(text, length);
+        return true;
+    }
+    [[gnu::always_inline]] bool rest(const void* value, const char* spec, const SpecCheck& check,
+                                     const DecimalsStart* start) const {
+        return print_rest(label, value, spec, check, start);
+    }
+};
+
+// A bare integer: its digits with commas, then the rest of the spec as it stands.
+template <typename Writer>
+[[gnu::noinline]] bool write_integer(Writer writer, const TypeCode& type, const void* value,
+                                     const char* spec, const SpecCheck& check) {
+    IntegerText integer;
+    integer_text(integer, type, value, spec, check);
+    return writer.write(integer.start, integer.length);
+}
+
+// Step 2's fast step, for a floating spec without "%": where the decimals search settles
+// in integer arithmetic and its digits give the first rendering, that rendering is the
+// whole text (the trailing text shows no "e" or "E" and brings no engineering step), made
+// without a floating-point scope. Writes it into text, which holds kSettledRoom characters,
+// and returns its length; returns 0 where the rest of the steps are needed, with start
+// made where the search began.
+[[gnu::always_inline]] inline std::size_t settled_rendering(char* text, const void* value,
+                                                            const char* spec,
+                                                            const SpecCheck& check,
+                                                            DecimalsStart& start, bool& started) {
     bool single = check.code == T_FLOAT;
-    std::size_t at = single ? 0 : 1;  // the letter's place: "f", "lf"
-    if ((!single && check.code != T_DOUBLE) || check.scan.percent || check.scan.letter != at)
-        return 0;
-    char letter = spec[at];
-    if (letter != 'f' && letter != 'F' && letter != 'g' && letter != 'G') return 0;
-    const char* rest = spec + at + 1;
-    std::size_t rest_length = check.scan.length - at - 1;
-    for (std::size_t i = 0; i < rest_length; ++i)
-        if (rest[i] == 'e' || rest[i] == 'E') return 0;
+    const char* letter = spec + check.scan.letter;
     double real = 0;
-    if (!load_real_quietly(value, single, real)) return 0;
-    // With g the start settles a value of 10 or more at count 0 alone, which shows an
-    // exponent: compared as bits, which raise no flag.
-    if ((letter == 'g' || letter == 'G') && bits_of(std::fabs(real)) >= bits_of(10.0)) return 0;
-    DecimalsStart start = decimals_start(real, single, letter);
+    started = false;
+    if (!load_real_quietly(value, single, real) || exponent_is_certain(real, *letter)) return 0;
+    start = decimals_start(real, single, *letter);
+    started = true;
     if (!start.settled || !start.rounded.known) return 0;
-    std::size_t length = first_rendering(text, real, letter, start.count, start.rounded);
+    std::size_t length = first_rendering(text, real, *letter, start.count, start.rounded);
     if (length == 0) return 0;
-    for (std::size_t i = 0; i < rest_length; ++i) text[length++] = rest[i];
+    // The trailing text follows as it stands, the spec's newline with it.
+    const char* t = letter + 1;
+    for (; *t && *t != 'e' && *t != 'E'; ++t) text[length++] = *t;
+    if (*t) return 0;
+    // A newline of the spec before its letter still ends the line.
+    if (check.scan.newline &&
+        !std::memchr(letter + 1, '\n', static_cast<std::size_t>(t - letter - 1)))
+        text[length++] = '\n';
     return length;
 }
 
-namespace {
-
-// The routes of print, each out of line, so that none sets up another's frame.
-[[gnu::noinline]] void print_integer(const TypeCode& type, const void* value, const char* spec,
-                                     const SpecCheck& check) {
-    IntegerText integer;
-    integer_text(integer, type, value, spec, check);
-    textcore::write_bytes(integer.start, integer.length);
-}
-
-// Prints the settled text, when there is one, as render would: false, having written
-// nothing, when there is none.
-[[gnu::noinline]] bool print_settled(const char* label, const void* value, const char* spec,
-                                     const SpecCheck& check) {
-    char text[kSettledRoom];
-    std::size_t length = settled_text(text, value, spec, check);
-    if (length == 0) return false;
-    if (!*label) {
-        textcore::write_bytes(text, length);
-    } else {
-        textcore::ConsoleBuffer out;
-        put_label(out, label);
-        out.put_last(text, length);
-    }
-    return true;
-}
-
-[[gnu::noinline]] void print_rendered(const char* label, const void* value, const char* spec,
+template <typename Writer>
+[[gnu::noinline]] bool write_floating(Writer writer, const void* value, const char* spec,
                                       const SpecCheck& check) {
-    // Floating values are worked on rounding to nearest, whatever the caller's mode.
-    textcore::ArithmeticScope scope(check.usable && check.code >= 0 &&
-                                    kTypeCodes[check.code].storage == Storage::Floating);
-    textcore::ConsoleBuffer out;
-    render(out, label, value, spec, check);
+    char text[kSettledRoom];
+    DecimalsStart start;
+    bool started = false;
+    std::size_t length = settled_rendering(text, value, spec, check, start, started);
+    if (length > 0) return writer.write(text, length);
+    return writer.rest(value, spec, check, started ? &start : nullptr);
 }
 
-// Every other spec: the settled route where it applies, else render's.
-[[gnu::noinline]] void print_other(const char* label, const void* value, const char* spec,
-                                   const SpecCheck& check) {
-    if (print_settled(label ? label : "", value, spec, check)) return;
-    print_rendered(label, value, spec, check);
+// The route of render and print: the spec check (made already), then the fast steps where
+// they apply, else the rest of the steps.
+template <typename Writer>
+bool render_by(Writer writer, const void* value, const char* spec, const SpecCheck& check) {
+    if (!check.usable || check.code < 0 || !value) return writer.rest(value, spec, check, nullptr);
+    const TypeCode& type = kTypeCodes[check.code];
+    if (check.shape.bare && type.grouped) return write_integer(writer, type, value, spec, check);
+    if (check.scan.percent || type.storage != Storage::Floating)
+        return writer.rest(value, spec, check, nullptr);
+    return write_floating(writer, value, spec, check);
 }
 
 }  // namespace
 
+std::size_t settled_text(char* text, const void* value, const char* spec, const SpecCheck& check) {
+    if (!check.usable || check.code < 0 || !value || check.scan.percent ||
+        kTypeCodes[check.code].storage != Storage::Floating)
+        return 0;
+    DecimalsStart start;
+    bool started = false;
+    return settled_rendering(text, value, spec, check, start, started);
+}
+
+bool render(textcore::TextSink& out, const char* label, const void* value, const char* spec,
+            const SpecCheck& check) {
+    return render_by(SinkWriter{out, label ? label : ""}, value, spec, check);
+}
+
 void print(const char* label, const void* value, const char* spec, const SpecCheck& check) {
-    // An integer without a label is one piece of text: it goes out as render would send it
-    // to an empty buffer, in one write, without the buffer and the floating work around it.
-    // Every route is a tail call, so that none pays for saving the others' registers.
-    if (check.shape.bare && check.usable && check.code >= 0 && value && (!label || !*label) &&
-        is_bare_integer(kTypeCodes[check.code], check))
-        return print_integer(kTypeCodes[check.code], value, spec, check);
-    print_other(label, value, spec, check);
+    if (!label || !*label) return void(render_by(PrintWriter<false>{""}, value, spec, check));
+    render_by(PrintWriter<true>{label}, value, spec, check);
 }
 
 void refuse_output(std::int8_t code) {

@@ -14,22 +14,19 @@ namespace valueio::detail {
 
 // Writes what vpr prints for the value and spec into out, refusals included ("cf ERROR",
 // "vpr ERROR"), with the spec's check already made (check_spec). Returns false when the
-// spec or value was refused. A floating value is worked on in the caller's floating-point
-// environment, which must round to nearest (an ArithmeticScope, taken once per call of
-// the module rather than once per step).
+// spec or value was refused. Floating work beyond integer arithmetic is done rounding to
+// nearest, under an ArithmeticScope of its own.
 bool render(textcore::TextSink& out, const char* label, const void* value, const char* spec,
             const SpecCheck& check);
-
 // Room for settled_text's text: the digits in fixed notation, a decimal point and the
 // trailing text.
 inline constexpr std::size_t kSettledRoom = kFixedRoom + kLastCount + kFormatRoom;
 
-// The whole of what render writes with an empty label for a float or double whose spec is
-// its letter f, F, g or G (after "l" for a double), then text without "%", "e" or "E",
-// where the decimals search settles the count in integer arithmetic and its digits give
-// the rendering: written into text, which holds kSettledRoom characters, without a
+// The whole of what render writes with an empty label for a floating value where its fast
+// step gives the text (the decimals search settles in integer arithmetic, and its digits
+// give the rendering): written into text, which holds kSettledRoom characters, without a
 // floating-point scope. Returns its length, or 0, having written nothing, where render's
-// own steps are needed.
+// other steps are needed.
 std::size_t settled_text(char* text, const void* value, const char* spec, const SpecCheck& check);
 
 // Prints what render writes, on standard output in one piece.
