@@ -95,9 +95,21 @@ bool refuse(textcore::TextSink& out) {
     return false;
 }
 
-// A finite value in fixed notation with a count of decimals, with commas.
-std::size_t fixed_by_conversion(char* text, std::size_t text_room, double real, int count) {
-    std::size_t n = textcore::fixed_chars(text, text_room, real, count);
+// A finite value in fixed notation at a precision, right-aligned in width, with commas:
+// the digits rounded exactly in integer arithmetic where they fit 64 bits, as to_chars
+// rounds them, and by to_chars beyond. The padding counts the digits alone, as that of
+// "%W.Pf" does; the commas then lengthen the text.
+std::size_t fixed_value(char* text, std::size_t text_room, double real, int precision, int width) {
+    std::uint64_t rounded = 0;
+    if (rounded_digits(std::fabs(real), precision, rounded))
+        return write_fixed(text, std::signbit(real), rounded, precision, true, width);
+    std::size_t n = textcore::fixed_chars(text, text_room, real, precision);
+    if (static_cast<std::size_t>(width) > n) {
+        std::size_t pad = static_cast<std::size_t>(width) - n;
+        std::memmove(text + pad, text, n);
+        std::memset(text, ' ', pad);
+        n += pad;
+    }
     return group_digits(text, n, text_room, {0, n});
 }
 
@@ -111,26 +123,10 @@ std::size_t simple_fixed(char* text, std::size_t text_room, const char* spec,
     if (shape.begin != 0 || (c.letter != 'f' && c.letter != 'F') || c.left || c.plus || c.space ||
         c.alt || c.zero || shape.literal_has_percent || !std::isfinite(real))
         return 0;
-    int width = c.width < 0 ? 0 : c.width;
-    int precision = c.precision < 0 ? 6 : c.precision;
-    const char* rest = spec + shape.end;
-    // The digits at the precision, exactly rounded in integer arithmetic where they fit 64
-    // bits, as the formatter rounds them; by the correctly rounded digits beyond. The padding
-    // counts the digits alone; the commas then lengthen the text.
-    std::uint64_t rounded = 0;
-    std::size_t length = 0;
-    if (rounded_digits(std::fabs(real), precision, rounded)) {
-        length = write_fixed(text, std::signbit(real), rounded, precision, true, width);
-    } else {
-        std::size_t n = textcore::fixed_chars(text, text_room, real, precision);
-        std::size_t pad =
-            static_cast<std::size_t>(width) > n ? static_cast<std::size_t>(width) - n : 0;
-        std::memmove(text + pad, text, n);
-        std::memset(text, ' ', pad);
-        length = group_digits(text, pad + n, text_room, {0, pad + n});
-    }
+    std::size_t length = fixed_value(text, text_room, real, c.precision < 0 ? 6 : c.precision,
+                                     c.width < 0 ? 0 : c.width);
     number = {0, length};
-    for (; *rest; ++rest) text[length++] = *rest;
+    for (const char* rest = spec + shape.end; *rest; ++rest) text[length++] = *rest;
     text[length] = '\0';
     return length;
 }
@@ -250,10 +246,10 @@ struct IntegerText {
                         : decimals_search(arg.real, single, *letter, begun.count, &rounded);
         }
         // The search's own digits are the first rendering where they give it whole; other
-        // fixed renderings of finite values are one conversion.
+        // fixed renderings of finite values are written as "%.Nf" ones.
         length = rounded.known ? first_rendering(text, arg.real, *letter, count, rounded) : 0;
         if (length == 0 && (*letter == 'f' || *letter == 'F') && std::isfinite(arg.real))
-            length = fixed_by_conversion(text, sizeof text, arg.real, count);
+            length = fixed_value(text, sizeof text, arg.real, count, 0);
         grouped = length > 0;
         if (length > 0) {
             number = {0, length};
