@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "valueio/digits.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "textcore/floatchars.h"
 #include "valueio/detail/conversion.h"
+#include "valueio/exact.h"
 #include "valueio/powers.h"
 
 namespace valueio::detail {
@@ -93,6 +96,20 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
     else put_integer(p, static_cast<std::uint32_t>(digits), integer, commas);
     if (negative) out[pad] = '-';
     return length;
+}
+
+std::size_t fixed_value(char* text, std::size_t text_room, double real, int precision, int width) {
+    std::uint64_t rounded = 0;
+    if (rounded_digits(std::fabs(real), precision, rounded))
+        return write_fixed(text, std::signbit(real), rounded, precision, true, width);
+    std::size_t n = textcore::fixed_chars(text, text_room, real, precision);
+    if (static_cast<std::size_t>(width) > n) {
+        std::size_t pad = static_cast<std::size_t>(width) - n;
+        std::memmove(text + pad, text, n);
+        std::memset(text, ' ', pad);
+        n += pad;
+    }
+    return group_digits(text, n, text_room, {0, n});
 }
 
 char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude) {

@@ -27,6 +27,13 @@ constexpr std::size_t kFixedRoom = 1 + 20 + 6 + 1;
 std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals, bool grouped,
                         int width = 0);
 
+// Writes a finite value in fixed notation at a precision, right-aligned in width, with
+// commas: the digits rounded exactly in integer arithmetic where they fit 64 bits (by
+// write_fixed), as to_chars rounds them, and by to_chars beyond. The padding counts the
+// digits alone, as that of "%W.Pf" does; the commas then lengthen the text. Returns the
+// length; text_room must hold the longest rendering and its commas.
+std::size_t fixed_value(char* text, std::size_t text_room, double real, int precision, int width);
+
 // "-18,446,744,073,709,551,615": the longest that write_grouped_integer writes.
 constexpr std::size_t kGroupedIntegerRoom = 1 + 20 + 6;
 

@@ -79,16 +79,19 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
             count = decimals(mantissa, false, 'f', &rounded);
             args[0] = textcore::double_arg(mantissa);
         }
-        // The mantissa from the digits the search found, when the trailing text is plain.
+        // The mantissa from the digits the search found, or as "%.Nf" writes it, when the
+        // trailing text is plain.
         std::size_t trailing_length = 0;
         bool plain = true;  // no "%" in the trailing text
         for (; trailing[trailing_length]; ++trailing_length)
             plain = plain && trailing[trailing_length] != '%';
-        if (rounded.known && plain &&
+        if (plain &&
             kFixedRoom + static_cast<std::size_t>(count) + kExponentRoom + trailing_length <
                 text_room) {
             std::size_t length =
-                write_fixed(text, std::signbit(args[0].real), rounded.digits, count, true);
+                rounded.known
+                    ? write_fixed(text, std::signbit(args[0].real), rounded.digits, count, true)
+                    : fixed_value(text, text_room, args[0].real, count, 0);
             number = {0, length};
             grouped = true;
             text[length++] = ' ';

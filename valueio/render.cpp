@@ -95,24 +95,6 @@ bool refuse(textcore::TextSink& out) {
     return false;
 }
 
-// A finite value in fixed notation at a precision, right-aligned in width, with commas:
-// the digits rounded exactly in integer arithmetic where they fit 64 bits, as to_chars
-// rounds them, and by to_chars beyond. The padding counts the digits alone, as that of
-// "%W.Pf" does; the commas then lengthen the text.
-std::size_t fixed_value(char* text, std::size_t text_room, double real, int precision, int width) {
-    std::uint64_t rounded = 0;
-    if (rounded_digits(std::fabs(real), precision, rounded))
-        return write_fixed(text, std::signbit(real), rounded, precision, true, width);
-    std::size_t n = textcore::fixed_chars(text, text_room, real, precision);
-    if (static_cast<std::size_t>(width) > n) {
-        std::size_t pad = static_cast<std::size_t>(width) - n;
-        std::memmove(text + pad, text, n);
-        std::memset(text, ' ', pad);
-        n += pad;
-    }
-    return group_digits(text, n, text_room, {0, n});
-}
-
 // The first rendering of a "%" spec that is one fixed conversion with at most a width and
 // a precision ("%8.3lf", "%.2f"), followed by text without "%", for a finite value: the
 // digits at the precision (6 when none is given), right-aligned in the width, then the
