@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Rendering of values: the format built from the spec, the first rendering, then the
-// engineering notation and digit grouping steps.
+// Rendering of values: vpr's one route, its steps numbered as in docs/design.md, "How vpr
+// renders", which argues their exactness.
 #include "valueio/render.h"
 
 #include <cmath>
@@ -177,9 +177,8 @@ struct IntegerText {
     out.length = static_cast<std::size_t>(digits_end - start) + rest_length;
 }
 
-// Steps 2 to 5 of render for every spec but a bare integer's, where its fast step did not
-// give the text; start is the decimals search's first part where that step made it, else
-// null.
+// Steps 3 to 6, where step 2 did not give the text, and the refusals of step 1; start is
+// the decimals search's first part where step 2 made it, else null.
 [[gnu::noinline]] bool render_rest(textcore::TextSink& out, const char* label, const void* value,
                                    const char* spec, const SpecCheck& check,
                                    const DecimalsStart* start) {
@@ -289,10 +288,9 @@ struct IntegerText {
     return true;
 }
 
-// The last step's writers. One writes into a sink: the label, then the text as its last
-// piece. The other prints on standard output: a text without a label in one write, else
-// the label and the text in one piece through a console buffer. Each gives the steps that
-// the fast steps leave (and the refusals) a sink.
+// Step 6's writers. One writes into a sink: the label, then the text as its last piece.
+// The other prints on standard output: a text without a label in one write, else the label
+// and the text in one piece through a console buffer. Each gives steps 3 to 6 a sink.
 struct SinkWriter {
     textcore::TextSink& out;
     const char* label;
@@ -335,7 +333,7 @@ struct PrintWriter {
     }
 };
 
-// A bare integer: its digits with commas, then the rest of the spec as it stands.
+// Step 2 for a bare integer: its digits with commas, then the rest of the spec as it stands.
 template <typename Writer>
 [[gnu::noinline]] bool write_integer(Writer writer, const TypeCode& type, const void* value,
                                      const char* spec, const SpecCheck& check) {
@@ -344,12 +342,11 @@ template <typename Writer>
     return writer.write(integer.start, integer.length);
 }
 
-// Step 2's fast step, for a floating spec without "%": where the decimals search settles
-// in integer arithmetic and its digits give the first rendering, that rendering is the
-// whole text (the trailing text shows no "e" or "E" and brings no engineering step), made
-// without a floating-point scope. Writes it into text, which holds kSettledRoom characters,
-// and returns its length; returns 0 where the rest of the steps are needed, with start
-// made where the search began.
+// Step 2 for a floating spec without "%": the first rendering from the digits with which
+// the decimals search settles in integer arithmetic, and the trailing text, where that is
+// the whole text; made without a floating-point scope. Writes it into text, which holds
+// kSettledRoom characters, and returns its length; returns 0 where steps 3 to 6 are needed,
+// with start made where the search began (started).
 [[gnu::always_inline]] inline std::size_t settled_rendering(char* text, const void* value,
                                                             const char* spec,
                                                             const SpecCheck& check,
@@ -386,8 +383,8 @@ template <typename Writer>
     return writer.rest(value, spec, check, started ? &start : nullptr);
 }
 
-// The route of render and print: the spec check (made already), then the fast steps where
-// they apply, else the rest of the steps.
+// The route of render and print: step 1, the spec check, made already; step 2 where it
+// applies, else steps 3 to 6.
 template <typename Writer>
 bool render_by(Writer writer, const void* value, const char* spec, const SpecCheck& check) {
     if (!check.usable || check.code < 0 || !value) return writer.rest(value, spec, check, nullptr);

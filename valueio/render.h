@@ -18,12 +18,13 @@ namespace valueio::detail {
 // nearest, under an ArithmeticScope of its own.
 bool render(textcore::TextSink& out, const char* label, const void* value, const char* spec,
             const SpecCheck& check);
+
 // Room for settled_text's text: the digits in fixed notation, a decimal point and the
 // trailing text.
 inline constexpr std::size_t kSettledRoom = kFixedRoom + kLastCount + kFormatRoom;
 
-// The whole of what render writes with an empty label for a floating value where its fast
-// step gives the text (the decimals search settles in integer arithmetic, and its digits
+// The whole of what render writes with an empty label for a floating value where its
+// step 2 gives the text (the decimals search settles in integer arithmetic, and its digits
 // give the rendering): written into text, which holds kSettledRoom characters, without a
 // floating-point scope. Returns its length, or 0, having written nothing, where render's
 // other steps are needed.
