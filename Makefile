@@ -177,7 +177,7 @@ windows:
 # console that a program gets of its own, as one started from Explorer does, can be read
 # back, which the console check does (without a display Wine gives it no screen buffer).
 export WINEPREFIX ?= $(abspath $(WINDOWS_DIR))/wineprefix
-## test-windows: the suite built for Windows, run under Wine on a display of Xvfb
+## test-windows: the suite built for Windows, run under Wine and Xvfb
 test-windows:
 	@$(DEPS) test-windows
 	@xvfb-run -a -s "-screen 0 1024x768x24" $(MAKE) --no-print-directory windows-suite
