@@ -18,6 +18,38 @@ ReadFailureHook read_failure_hook = nullptr;
 // sets, so the error indicator alone tells a failure also when it was set before the read.
 bool read_failed() { return std::ferror(stdin) && !std::feof(stdin); }
 
+// Standard input, held under its lock from construction to destruction, read for
+// read_line; constructing it writes the prompt (if given) and standard output out.
+class LineInput {
+public:
+    static constexpr int kEnd = -1;
+    explicit LineInput(const PromptWriter* prompt);
+    ~LineInput();
+    LineInput(const LineInput&) = delete;
+    LineInput& operator=(const LineInput&) = delete;
+    // The next character, as an unsigned char; kEnd at the end of input or on an error.
+    int next();
+    // Reads characters into out until a newline has been read (not stored; newline is then
+    // true), room characters are stored, or the end of input or an error; returns how
+    // many were stored. The same characters as next() would give, read in one loop.
+    std::size_t read(char* out, std::size_t room, bool& newline);
+    // Reads and drops the rest of the line, its newline included.
+    void skip_rest_of_line();
+    // Whether a read failed (not the end of input), told to the read failure hook too.
+    bool failed();
+
+private:
+    // Whether the read goes on after a failed one: interrupted by a signal, or no data yet.
+    bool resumed(int error);
+    void show_prompt_again();
+    const PromptWriter* prompt_;
+    int error_ = 0;              // of the read that failed
+    bool failed_ = false;        // a read failed: an error, not the end of input
+    bool error_before_ = false;  // standard input's error indicator was set on entry
+    int previous_mode_ = 0;      // of standard input, given back when the read ends
+    bool taken_ = false;         // standard input's lock, as lock_stream told
+};
+
 }  // namespace
 
 void write_bytes(const char* bytes, std::size_t length) { write_stream(stdout, bytes, length); }
@@ -70,6 +102,8 @@ void ConsoleBuffer::flush() {
 void set_resume_hooks(const ResumeHooks* hooks) { resume_hooks = hooks; }
 
 void set_read_failure_hook(ReadFailureHook hook) { read_failure_hook = hook; }
+
+namespace {
 
 LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
     {
@@ -162,6 +196,34 @@ void LineInput::skip_rest_of_line() {
 bool LineInput::failed() {
     if (failed_ && read_failure_hook) read_failure_hook(error_);
     return failed_;
+}
+
+}  // namespace
+
+bool read_line(char* line, std::size_t size, const PromptWriter* prompt) {
+    LineInput input(prompt);
+    bool newline = false;
+    std::size_t kept = input.read(line, size - 1, newline);
+    bool any = kept > 0 || newline;
+    if (newline) {
+        // A CR right before the newline is part of the line end.
+        if (kept > 0 && line[kept - 1] == '\r') --kept;
+    } else if (kept + 1 == size) {
+        // The room is full. The line ends here when a newline or the end of input follows,
+        // or a CR and then either; otherwise it is longer, and its rest is dropped.
+        int c = input.next();
+        any = any || c != LineInput::kEnd;
+        if (c != LineInput::kEnd && c != '\n') {
+            int following = input.next();
+            if (following != LineInput::kEnd && following != '\n') input.skip_rest_of_line();
+        }
+    }
+    line[kept] = '\0';
+    if (input.failed()) {
+        line[0] = '\0';
+        return false;
+    }
+    return any;
 }
 
 }  // namespace textcore

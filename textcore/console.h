@@ -86,43 +86,20 @@ void set_resume_hooks(const ResumeHooks* hooks);
 using ReadFailureHook = void (*)(int error);
 void set_read_failure_hook(ReadFailureHook hook);
 
-// Standard input, held under its lock from construction to destruction, read one
-// character at a time for the line reader. Constructing it writes the prompt (if given)
-// and then standard output out, so that the prompt is visible before the answer is read.
-// A read interrupted by a signal is resumed, with nothing lost; when the resume hook asks
-// for it, the prompt is written again first. A non-blocking standard input that has no data
-// yet is waited for, as a blocking one would be.
-class LineInput {
-public:
-    static constexpr int kEnd = -1;
-    explicit LineInput(const PromptWriter* prompt);
-    ~LineInput();
-    LineInput(const LineInput&) = delete;
-    LineInput& operator=(const LineInput&) = delete;
-    // The next character, as an unsigned char; kEnd at the end of input or on an error.
-    int next();
-    // Reads characters into out until a newline has been read (not stored; newline is then
-    // true), room characters are stored, or the end of input or an error; returns how
-    // many were stored. The same characters as next() would give, read in one loop.
-    std::size_t read(char* out, std::size_t room, bool& newline);
-    // Reads and drops the rest of the line, its newline included.
-    void skip_rest_of_line();
-    // Whether a read failed (not the end of input), told to the read failure hook too. The
-    // stream's error indicator stays as the C library set it: a caller tests it as after
-    // its own reads.
-    bool failed();
-
-private:
-    // Whether the read goes on after a failed one: interrupted by a signal, or no data yet.
-    bool resumed(int error);
-    void show_prompt_again();
-    const PromptWriter* prompt_;
-    int error_ = 0;              // of the read that failed
-    bool failed_ = false;        // a read failed: an error, not the end of input
-    bool error_before_ = false;  // standard input's error indicator was set on entry
-    int previous_mode_ = 0;      // of standard input, given back when the read ends
-    bool taken_ = false;         // standard input's lock, as lock_stream told
-};
+// Writes the prompt (if given) and then reads one line of standard input into
+// line[0..size), size > 0, terminated, without its line end: a newline, or a carriage
+// return right before a newline (a CR anywhere else stays part of the line). Of a longer
+// line the first size - 1 characters are kept and the rest is read and dropped, so that
+// one call always consumes one whole line; a line of size - 1 characters and a CR LF is not
+// longer. A last line without a newline is taken as it stands. The prompt and whatever
+// output is pending are on the screen before the answer is read. A read interrupted by a
+// signal is resumed, with nothing lost; when the resume hook asks for it, the prompt is
+// written again first. A non-blocking standard input that has no data yet is waited for,
+// as a blocking one would be. Standard input is held under its lock for the whole line.
+// Returns false when no line could be read: end of input before any character, or a read
+// error (told to the read failure hook); line is then empty. The stream's error indicator
+// stays as the C library set it: a caller tests it as after its own reads.
+bool read_line(char* line, std::size_t size, const PromptWriter* prompt = nullptr);
 
 }  // namespace textcore
 

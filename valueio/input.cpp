@@ -9,7 +9,6 @@
 #include "textcore/fpenv.h"
 #include "valueio/classify.h"
 #include "valueio/numscan.h"
-#include "valueio/read_line.h"
 #include "valueio/render.h"
 #include "valueio/valueio.h"
 
@@ -154,7 +153,7 @@ void read_value(const char* prompt, void* dest, const char* spec, double def, co
     // The prompt, then one line; a line that yields no value leaves the default.
     char answer[kTextRoom];
     textcore::PromptWriter writer{detail::show, &question};
-    bool read = detail::read_line(answer, sizeof answer, &writer);
+    bool read = textcore::read_line(answer, sizeof answer, &writer);
     if (text) {
         if (read && answer[0] != '\0') std::memcpy(dest, answer, std::strlen(answer) + 1);
         return;
