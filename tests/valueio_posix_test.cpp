@@ -17,6 +17,7 @@
 #include <limits>
 #include <thread>
 
+#include "scratch.h"
 #include "value_helpers.h"
 
 using namespace valueio;
@@ -118,5 +119,34 @@ TEST(PromptedInput, LeavesStdinsIndicatorsAsItsReadsSetThem) {
     EXPECT_FALSE(std::ferror(stdin));
     EXPECT_TRUE(std::feof(stdin));
     std::clearerr(stdin);
+}
+// A prompt written while standard output, a file, holds output and has been positioned:
+// the bytes in order, and the stream's position (ftell) where its own writes would leave
+// it, with nothing held.
+[[noreturn]] void prompt_into_a_positioned_file() {
+    int file = scratch_file();
+    int ends[2];
+    if (dup2(file, STDOUT_FILENO) < 0 || pipe(ends) != 0 || write(ends[1], "2.5\n\n", 5) != 5 ||
+        dup2(ends[0], STDIN_FILENO) < 0)
+        std::exit(3);
+    close(ends[1]);
+    double first = 0, second = 0;
+    std::fputs("abc", stdout);  // held by the stream
+    vin("A", &first, "lf", 1.34, "in");
+    std::fseek(stdout, 0, SEEK_END);
+    long positioned = std::ftell(stdout);
+    vin("B", &second, "lf", 0.157, "");
+    long after = std::ftell(stdout);
+    std::fputs("!", stdout);
+    std::fflush(stdout);
+    char text[64] = {};
+    ssize_t length = pread(file, text, sizeof text - 1, 0);
+    std::fprintf(stderr, "%s|%ld %ld %zd\n", text, positioned, after, length);
+    std::exit(first == 2.5 && second == 0.157 ? 0 : 1);
+}
+
+TEST(PromptedInput, KeepsAPositionedStdoutsPlace) {
+    EXPECT_EXIT(prompt_into_a_positioned_file(), ::testing::ExitedWithCode(0),
+                "abcA \\[1.34 in\\] \\? B \\[0.157\\] \\? !\\|17 29 30");
 }
 }  // namespace

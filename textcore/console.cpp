@@ -41,6 +41,7 @@ public:
 private:
     // Whether the read goes on after a failed one: interrupted by a signal, or no data yet.
     bool resumed(int error);
+    void show_prompt();
     void show_prompt_again();
     const PromptWriter* prompt_;
     int error_ = 0;              // of the read that failed
@@ -93,6 +94,17 @@ void ConsoleBuffer::put_last(const char* text, std::size_t length) {
     put(text, length);
 }
 
+void ConsoleBuffer::write_out() {
+    if (!locked_) {
+        write_out_locked(stdout, bytes_, used_);
+    } else {
+        // A long text, its first pieces gone out already under the lock.
+        flush();
+        std::fflush(stdout);
+    }
+    used_ = 0;
+}
+
 void ConsoleBuffer::flush() {
     if (used_ && locked_) write_locked(stdout, bytes_, used_);
     else if (used_) write_bytes(bytes_, used_);
@@ -106,13 +118,7 @@ void set_read_failure_hook(ReadFailureHook hook) { read_failure_hook = hook; }
 namespace {
 
 LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
-    {
-        // The prompt and whatever output is pending go out under one hold of the lock, so
-        // that its writing and its flush do not each take it.
-        OutputLock lock;
-        if (prompt_) prompt_->write(prompt_->context);
-        std::fflush(stdout);
-    }
+    show_prompt();
     taken_ = lock_stream(stdin);
     error_before_ = std::ferror(stdin) != 0;
     previous_mode_ = read_bytes_unchanged(stdin);
@@ -130,6 +136,15 @@ LineInput::~LineInput() {
     unlock_stream(stdin, taken_);
 }
 
+// The prompt and whatever output is pending go out under one hold of the lock, so that
+// its writing and its flush do not each take it.
+void LineInput::show_prompt() {
+    OutputLock lock;
+    ConsoleBuffer out;
+    if (prompt_) prompt_->write(prompt_->context, out);
+    out.write_out();
+}
+
 // As often as the resume hook asks for it: a stop and continue while the prompt is
 // written again (a write that such a signal only pauses) asks once more, and the read
 // that follows would otherwise wait with the prompt no longer on the cursor's line.
@@ -138,8 +153,7 @@ void LineInput::show_prompt_again() {
         if (!prompt_) continue;
         // Written as any output is, with no signal to interrupt it.
         resume_hooks->waiting(false);
-        prompt_->write(prompt_->context);
-        std::fflush(stdout);
+        show_prompt();
         resume_hooks->waiting(true);
     }
 }

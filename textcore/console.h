@@ -52,6 +52,9 @@ public:
     // When nothing is held yet, the last piece goes out at once, in one piece, uncopied.
     void put_last(const char* text, std::size_t length) override;
     void put(const char* text) { put(text, std::strlen(text)); }
+    // Writes what is held, after whatever standard output holds, out of the process now:
+    // for a prompt, which must be on the screen before its answer is read.
+    void write_out();
 
 private:
     // A piece that does not fit: what is held goes out first, under the lock.
@@ -63,9 +66,10 @@ private:
     bool taken_ = false;   // as lock_stream told
 };
 
-// Writes the prompt of a read: as the read begins, and again when it is to be shown anew.
+// Writes the prompt of a read into out: as the read begins, and again when it is to be
+// shown anew.
 struct PromptWriter {
-    void (*write)(const void* context);
+    void (*write)(const void* context, ConsoleBuffer& out);
     const void* context;
 };
 

@@ -3,8 +3,22 @@
 #include "textcore/stream_io.h"
 
 #include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "textcore/read_to_newline.h"
+
+// Whether bytes may be written to a stream's descriptor past the stream, leaving it as its
+// own write would: glibc's stream holds no output (__fpending) and keeps no position of
+// its own (one that fseek set, which its writes move on, and ftell gives). Elsewhere the
+// stream writes them.
+#if defined(__GLIBC__)
+#include <stdio_ext.h>
+#define VALUEIO_WRITABLE_PAST(stream) (__fpending(stream) == 0 && (stream)->_offset == -1)
+#else
+#define VALUEIO_WRITABLE_PAST(stream) false
+#endif
 
 // glibc says whether the process is still single-threaded; elsewhere the lock is always
 // taken.
@@ -74,6 +88,22 @@ void write_stream(std::FILE* stream, const char* bytes, std::size_t length) {
     if (VALUEIO_SINGLE_THREADED()) fwrite_unlocked(bytes, 1, length, stream);
     else fwrite(bytes, 1, length, stream);
 }
+void write_out_locked(std::FILE* stream, const char* bytes, std::size_t length) {
+    if (VALUEIO_WRITABLE_PAST(stream)) {
+        int descriptor = fileno(stream);
+        while (length > 0) {
+            ssize_t written = write(descriptor, bytes, length);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) break;
+            bytes += written;
+            length -= static_cast<std::size_t>(written);
+        }
+        if (length == 0) return;
+    }
+    fwrite_unlocked(bytes, 1, length, stream);
+    fflush_unlocked(stream);
+}
+
 int read_bytes_unchanged(std::FILE*) { return 0; }
 void restore_reading(std::FILE*, int) {}
 

@@ -21,6 +21,12 @@ int getc_locked(std::FILE* stream);
 void write_locked(std::FILE* stream, const char* bytes, std::size_t length);
 // Writes bytes to the stream under its lock, taken as lock_stream takes it: one call.
 void write_stream(std::FILE* stream, const char* bytes, std::size_t length);
+// Writes bytes to the stream, whose lock the caller holds, after whatever it holds, and
+// the stream out of the process. Where the stream holds nothing and the C library tells
+// so, the bytes go to its descriptor straight, in one write: through the stream they would
+// only be copied and flushed. A write that fails leaves the rest to the stream, whose own
+// write then fails as well and sets its error indicator.
+void write_out_locked(std::FILE* stream, const char* bytes, std::size_t length);
 // Reads characters of the stream, whose lock the caller holds, into out until a newline
 // has been read (not stored; newline is then true), room characters are stored, or a read
 // gives EOF (the end of input or an error: the stream's flags tell, and errno is the

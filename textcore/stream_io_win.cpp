@@ -51,6 +51,12 @@ void write_locked(std::FILE* stream, const char* bytes, std::size_t length) {
 void write_stream(std::FILE* stream, const char* bytes, std::size_t length) {
     std::fwrite(bytes, 1, length, stream);
 }
+// Through the stream alone: its text mode writes each newline as CR LF.
+void write_out_locked(std::FILE* stream, const char* bytes, std::size_t length) {
+    std::fwrite(bytes, 1, length, stream);
+    std::fflush(stream);
+}
+
 int read_bytes_unchanged(std::FILE* stream) {
     int previous = _setmode(_fileno(stream), _O_BINARY);
     no_read_ahead = previous != -1 && previous != _O_BINARY;

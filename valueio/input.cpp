@@ -100,10 +100,9 @@ void put_literal(textcore::ConsoleBuffer& out, const char (&piece)[N]) {
     out.put(piece, N - 1);
 }
 
-// Writes the prompt line in one piece: "prompt [", the default, " unit] ? ".
-void show(const void* context) {
+// Writes the prompt line: "prompt [", the default, " unit] ? ".
+void show(const void* context, textcore::ConsoleBuffer& out) {
     const Question& q = *static_cast<const Question*>(context);
-    textcore::ConsoleBuffer out;
     out.put(q.prompt);
     put_literal(out, " [");
     if (q.text) {
