@@ -109,11 +109,8 @@ void show(const void* context, textcore::ConsoleBuffer& out) {
         // A text: the destination's own text is the default, and the unit is not shown.
         out.put(q.text);
     } else {
-        // The default as vpr shows it: its settled text where it has one.
-        char settled[kSettledRoom];
-        std::size_t length = settled_text(settled, q.fallback, q.spec, *q.check);
-        if (length > 0) out.put(settled, length);
-        else render(out, "", q.fallback, q.spec, *q.check);
+        // The default as vpr shows it, by vpr's own route.
+        render(out, "", q.fallback, q.spec, *q.check);
         if (*q.unit) {
             put_literal(out, " ");
             out.put(q.unit);
