@@ -397,15 +397,6 @@ bool render_by(Writer writer, const void* value, const char* spec, const SpecChe
 
 }  // namespace
 
-std::size_t settled_text(char* text, const void* value, const char* spec, const SpecCheck& check) {
-    if (!check.usable || check.code < 0 || !value || check.scan.percent ||
-        kTypeCodes[check.code].storage != Storage::Floating)
-        return 0;
-    DecimalsStart start;
-    bool started = false;
-    return settled_rendering(text, value, spec, check, start, started);
-}
-
 bool render(textcore::TextSink& out, const char* label, const void* value, const char* spec,
             const SpecCheck& check) {
     return render_by(SinkWriter{out, label ? label : ""}, value, spec, check);

@@ -19,16 +19,9 @@ namespace valueio::detail {
 bool render(textcore::TextSink& out, const char* label, const void* value, const char* spec,
             const SpecCheck& check);
 
-// Room for settled_text's text: the digits in fixed notation, a decimal point and the
-// trailing text.
+// Room for the text of render's step 2 for a floating spec: the digits in fixed notation,
+// a decimal point and the trailing text.
 inline constexpr std::size_t kSettledRoom = kFixedRoom + kLastCount + kFormatRoom;
-
-// The whole of what render writes with an empty label for a floating value where its
-// step 2 gives the text (the decimals search settles in integer arithmetic, and its digits
-// give the rendering): written into text, which holds kSettledRoom characters, without a
-// floating-point scope. Returns its length, or 0, having written nothing, where render's
-// other steps are needed.
-std::size_t settled_text(char* text, const void* value, const char* spec, const SpecCheck& check);
 
 // Prints what render writes, on standard output in one piece.
 void print(const char* label, const void* value, const char* spec, const SpecCheck& check);
