@@ -9,10 +9,9 @@
 
 #include "textcore/read_to_newline.h"
 
-// Whether bytes may be written to a stream's descriptor past the stream, leaving it as its
-// own write would: glibc's stream holds no output (__fpending) and keeps no position of
-// its own (one that fseek set, which its writes move on, and ftell gives). Elsewhere the
-// stream writes them.
+// Whether bytes may go to a stream's descriptor past the stream, leaving it as its own
+// write would (docs/design.md, "How vin reads", step 1): glibc's, holding no output and
+// no position of its own (_offset, which fseek sets). Elsewhere the stream writes them.
 #if defined(__GLIBC__)
 #include <stdio_ext.h>
 #define VALUEIO_WRITABLE_PAST(stream) (__fpending(stream) == 0 && (stream)->_offset == -1)

@@ -129,6 +129,7 @@ void refuse_input(const char* prompt, std::int8_t code) {
     out.put("VIN ERROR\n");
 }
 
+// The prompt, the line, the scan: docs/design.md, "How vin reads".
 void read_value(const char* prompt, void* dest, const char* spec, double def, const char* unit,
                 const SpecCheck& check) {
     // The default's conversion, its rendering and the reading of the answer are the
