@@ -62,8 +62,9 @@ Value converted_default(const TypeCode& type, double def) {
 
 // Converts the answer line by the type's scan conversion; false when it yields no value.
 bool scan_answer(const TypeCode& type, const char* line, Value& v) {
+    if (line[0] == '\0') return false;  // an empty line, for every type
     switch (type.storage) {
-    case Storage::Character: v.character = line[0]; return line[0] != '\0';
+    case Storage::Character: v.character = line[0]; return true;
     case Storage::Signed: {
         long long n;
         if (!detail::scan(line, type.scan, n)) return false;
