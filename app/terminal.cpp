@@ -49,13 +49,12 @@ volatile sig_atomic_t colour_length = 0;
 volatile sig_atomic_t colours_on = 0;  // the program's colours are in force on the screen
 volatile sig_atomic_t stopped = 0;     // stopped by a stop signal, not yet continued in front
 volatile sig_atomic_t continued = 0;   // continued in the foreground since last asked
-// The flags of the job-control handlers: SA_RESTART but while a read waits for an answer
-// (docs/design.md, "The terminal and job control", rule 1).
-volatile sig_atomic_t job_control_flags = SA_RESTART;
+// A continue in the foreground after a stop, told to the wait for an answer: a byte in
+// this pipe, non-blocking at both ends (docs/design.md, "The terminal and job control",
+// rule 1). -1 where the pipe could not be made.
+int continue_pipe[2] = {-1, -1};
 bool painted = false;  // some colour was set: the screen holds cells in it
 bool handlers_installed = false;
-bool stop_handled[sizeof kStopSignals / sizeof kStopSignals[0]] = {};
-bool continue_handled = false;
 
 bool controls_enabled() {
     static const bool enabled = [] {
@@ -128,6 +127,9 @@ extern "C" void reset_and_end(int signal_number) {
     errno = saved;
 }
 
+// SA_RESTART but for SIGTTIN (docs/design.md, "The terminal and job control", rule 1).
+int stop_flags(int signal_number) { return signal_number == SIGTTIN ? 0 : SA_RESTART; }
+
 void install(int signal_number, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -152,7 +154,7 @@ extern "C" void reset_and_stop(int signal_number) {
     sigprocmask(SIG_UNBLOCK, &this_signal, &previous);
     raise(signal_number);  // stops here until continued
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    install(signal_number, reset_and_stop, job_control_flags);
+    install(signal_number, reset_and_stop, stop_flags(signal_number));
     errno = saved;
 }
 
@@ -168,17 +170,27 @@ extern "C" void set_colours_again(int) {
         if (stopped) {
             stopped = 0;
             continued = 1;
+            char byte = 0;
+            ssize_t told = write(continue_pipe[1], &byte, 1);
+            static_cast<void>(told);  // a full pipe already tells it
         }
     }
     errno = saved;
 }
 
-// The job-control handlers again with the flags for a wait (true) or for output.
-void waiting_for_input(bool waiting) {
-    job_control_flags = waiting ? 0 : SA_RESTART;
-    for (std::size_t i = 0; i < sizeof kStopSignals / sizeof kStopSignals[0]; ++i)
-        if (stop_handled[i]) install(kStopSignals[i], reset_and_stop, job_control_flags);
-    if (continue_handled) install(SIGCONT, set_colours_again, job_control_flags);
+// The line input's wait for an answer: a poll, which no SA_RESTART restarts, of standard
+// input and the pipe of continues. False when a signal or a continue came first; a
+// continue before the poll began left its byte in the pipe.
+bool wait_for_answer() {
+    pollfd ready[2] = {
+        {STDIN_FILENO,     POLLIN, 0},
+        {continue_pipe[0], POLLIN, 0}
+    };
+    if (poll(ready, 2, -1) < 0) return errno != EINTR;
+    if (!(ready[1].revents & POLLIN)) return true;
+    char bytes[64];
+    while (read(continue_pipe[0], bytes, sizeof bytes) > 0) {}
+    return false;
 }
 
 // Asked by the line input: once continued in the foreground after a stop, the pending
@@ -190,7 +202,7 @@ bool prepare_prompt_again() {
     return true;
 }
 
-const textcore::ResumeHooks kResumeHooks = {waiting_for_input, prepare_prompt_again};
+const textcore::ResumeHooks kResumeHooks = {wait_for_answer, prepare_prompt_again};
 
 // Installed with the first control written. A signal ignored by whoever started the
 // program (nohup, a shell without job control) stays ignored.
@@ -204,12 +216,17 @@ void install_handlers() {
     for (int signal_number : kEndingSignals)
         if (!ignored(signal_number))
             install(signal_number, reset_and_end, static_cast<int>(SA_RESETHAND | SA_RESTART));
-    for (std::size_t i = 0; i < sizeof kStopSignals / sizeof kStopSignals[0]; ++i)
-        if (!ignored(kStopSignals[i])) {
-            stop_handled[i] = true;
-            install(kStopSignals[i], reset_and_stop, SA_RESTART);
+    if (pipe(continue_pipe) == 0) {
+        for (int end : continue_pipe) {
+            fcntl(end, F_SETFL, O_NONBLOCK);
+            fcntl(end, F_SETFD, FD_CLOEXEC);
         }
-    continue_handled = true;
+    } else {
+        continue_pipe[0] = continue_pipe[1] = -1;
+    }
+    for (int signal_number : kStopSignals)
+        if (!ignored(signal_number))
+            install(signal_number, reset_and_stop, stop_flags(signal_number));
     install(SIGCONT, set_colours_again, SA_RESTART);
     textcore::set_resume_hooks(&kResumeHooks);
 }

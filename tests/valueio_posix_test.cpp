@@ -16,8 +16,10 @@
 #include <cstdlib>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "scratch.h"
+#include "textcore/console.h"
 #include "value_helpers.h"
 
 using namespace valueio;
@@ -148,5 +150,42 @@ TEST(PromptedInput, LeavesStdinsIndicatorsAsItsReadsSetThem) {
 TEST(PromptedInput, KeepsAPositionedStdoutsPlace) {
     EXPECT_EXIT(prompt_into_a_positioned_file(), ::testing::ExitedWithCode(0),
                 "abcA \\[1.34 in\\] \\? B \\[0.157\\] \\? !\\|17 29 30");
+}
+// A terminal layer's hooks, played: the wait counts itself, and the first one is cut short
+// by a stop and a continue, after which resume asks for the prompt again.
+int hooked_waits = 0;
+bool resume_asked = false;
+bool hooked_wait() {
+    resume_asked = ++hooked_waits == 1;
+    return !resume_asked;
+}
+bool hooked_resume() { return std::exchange(resume_asked, false); }
+
+// With the hooks the line input waits only where standard input's buffer holds nothing:
+// not for a line read ahead with the one before, nor for what an ungetc left before the
+// rest of a line (glibc's backup area). An interrupted wait shows the prompt again.
+TEST(PromptedInput, WithResumeHooksWaitsOnlyForAnEmptyBuffer) {
+    const textcore::ResumeHooks hooks{hooked_wait, hooked_resume};
+    textcore::set_resume_hooks(&hooks);
+    double first = 0, second = 0, third = 0;
+    feed_stdin("2.5\n3.5\n7.5\n");
+    {
+        StdoutCapture capture;
+        vin("A", &first, "lf", 1, "");
+        vin("B", &second, "lf", 1, "");
+        EXPECT_EQ(capture.text(), "A [1] ? A [1] ? B [1] ? ");
+    }
+    EXPECT_EQ(hooked_waits, 2);
+    EXPECT_EQ(std::getc(stdin), '7');
+    std::ungetc('8', stdin);
+    {
+        StdoutCapture capture;
+        vin("C", &third, "lf", 1, "");
+    }
+    textcore::set_resume_hooks(nullptr);
+    EXPECT_EQ(hooked_waits, 2);
+    EXPECT_EQ(first, 2.5);
+    EXPECT_EQ(second, 3.5);
+    EXPECT_EQ(third, 8.5);
 }
 }  // namespace

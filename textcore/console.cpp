@@ -43,6 +43,7 @@ private:
     bool resumed(int error);
     void show_prompt();
     void show_prompt_again();
+    std::size_t wait_for_answer(std::size_t room);
     const PromptWriter* prompt_;
     int error_ = 0;              // of the read that failed
     bool failed_ = false;        // a read failed: an error, not the end of input
@@ -122,16 +123,12 @@ LineInput::LineInput(const PromptWriter* prompt) : prompt_(prompt) {
     taken_ = lock_stream(stdin);
     error_before_ = std::ferror(stdin) != 0;
     previous_mode_ = read_bytes_unchanged(stdin);
-    if (resume_hooks) {
-        resume_hooks->waiting(true);
-        // Stopped and continued since the last read: the prompt may no longer stand on the
-        // cursor's line.
-        show_prompt_again();
-    }
+    // Stopped and continued since the last read: the prompt may no longer stand on the
+    // cursor's line.
+    if (resume_hooks) show_prompt_again();
 }
 
 LineInput::~LineInput() {
-    if (resume_hooks) resume_hooks->waiting(false);
     restore_reading(stdin, previous_mode_);
     unlock_stream(stdin, taken_);
 }
@@ -149,13 +146,19 @@ void LineInput::show_prompt() {
 // written again (a write that such a signal only pauses) asks once more, and the read
 // that follows would otherwise wait with the prompt no longer on the cursor's line.
 void LineInput::show_prompt_again() {
-    while (resume_hooks->resume()) {
-        if (!prompt_) continue;
-        // Written as any output is, with no signal to interrupt it.
-        resume_hooks->waiting(false);
-        show_prompt();
-        resume_hooks->waiting(true);
-    }
+    while (resume_hooks->resume())
+        if (prompt_) show_prompt();
+}
+
+// With the terminal layer's hooks, before a read that would wait for the user: its wait,
+// which a stop and a continue interrupt, then the prompt again where it asks. Returns how
+// many characters the next read may take without waiting again: what the stream holds,
+// else one, which fills it.
+std::size_t LineInput::wait_for_answer(std::size_t room) {
+    if (!resume_hooks) return room;
+    std::size_t held = 0;
+    while ((held = buffered_input(stdin)) == 0 && !resume_hooks->wait()) show_prompt_again();
+    return held == 0 ? 1 : held < room ? held : room;
 }
 
 // Nothing was consumed by a read that failed, so after a signal or a wait for data the
@@ -181,17 +184,24 @@ bool LineInput::resumed(int error) {
 
 int LineInput::next() {
     for (;;) {
+        wait_for_answer(1);
         int c = getc_locked(stdin);
         if (c != EOF) return c;
         if (!read_failed() || !resumed(errno)) return kEnd;
     }
 }
 
+// With hooks, each fill of the stream's buffer is waited for: a read takes at most what
+// the buffer holds.
 std::size_t LineInput::read(char* out, std::size_t room, bool& newline) {
     std::size_t stored = 0;
     for (;;) {
-        stored += read_to_newline(stdin, out + stored, room - stored, newline);
-        if (newline || stored == room || !read_failed() || !resumed(errno)) return stored;
+        std::size_t part = wait_for_answer(room - stored);
+        std::size_t got = read_to_newline(stdin, out + stored, part, newline);
+        stored += got;
+        if (newline || stored == room) return stored;
+        if (got == part) continue;
+        if (!read_failed() || !resumed(errno)) return stored;
     }
 }
 
@@ -200,9 +210,10 @@ void LineInput::skip_rest_of_line() {
     char block[4096];
     for (;;) {
         bool newline = false;
-        std::size_t kept = read_to_newline(stdin, block, sizeof block, newline);
+        std::size_t part = wait_for_answer(sizeof block);
+        std::size_t kept = read_to_newline(stdin, block, part, newline);
         if (newline) return;
-        if (kept == sizeof block) continue;
+        if (kept == part) continue;
         if (!read_failed() || !resumed(errno)) return;
     }
 }

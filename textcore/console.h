@@ -73,14 +73,15 @@ struct PromptWriter {
     const void* context;
 };
 
-// What the program's terminal layer is told about the line input. waiting(true) comes
-// once a read may wait for the user and waiting(false) once it no longer does, so that
-// the terminal layer can let its job-control signals interrupt the wait (and nothing
-// else). resume is asked after a read was interrupted by a signal, and once as a read
+// What the program's terminal layer is told about the line input. wait comes before a
+// read that would wait for the user (standard input's buffer holds nothing): true once
+// standard input has data (or its end, or an error), false when a signal or a continue
+// came first. resume is asked after a wait or a read was interrupted, and once as a read
 // begins: true when the pending prompt is to be shown again (the program was stopped and
-// has been continued). Without hooks, an interrupted read is simply resumed.
+// has been continued). Without hooks, a read waits as it is, and an interrupted one is
+// simply resumed.
 struct ResumeHooks {
-    void (*waiting)(bool waiting);
+    bool (*wait)();
     bool (*resume)();
 };
 void set_resume_hooks(const ResumeHooks* hooks);

@@ -6,17 +6,30 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "textcore/read_to_newline.h"
 
-// Whether bytes may go to a stream's descriptor past the stream, leaving it as its own
-// write would (docs/design.md, "How vin reads", step 1): glibc's, holding no output and
-// no position of its own (_offset, which fseek sets). Elsewhere the stream writes them.
+// What glibc's and musl's streams tell of themselves. Whether bytes may go to a stream's
+// descriptor past it, leaving it as its own write would (docs/design.md, "How vin
+// reads", step 1): it holds no output and no position of its own (_offset, which fseek
+// sets). What its buffer holds: the rest of the get area, and in glibc's backup area
+// (after an ungetc, _IO_IN_BACKUP) what the main one keeps behind it.
 #if defined(__GLIBC__)
 #include <stdio_ext.h>
-#define VALUEIO_WRITABLE_PAST(stream) (__fpending(stream) == 0 && (stream)->_offset == -1)
+#define VALUEIO_WRITABLE_PAST(s) (__fpending(s) == 0 && (s)->_offset == -1)
+#define VALUEIO_BUFFERED_INPUT(s)                                            \
+    (static_cast<std::size_t>((s)->_IO_read_end - (s)->_IO_read_ptr) +       \
+     (((s)->_flags & 0x100) != 0                                             \
+          ? static_cast<std::size_t>((s)->_IO_save_end - (s)->_IO_save_base) \
+          : 0))
+#elif __has_include(<stdio_ext.h>)
+#include <stdio_ext.h>
+#define VALUEIO_WRITABLE_PAST(s) false
+#define VALUEIO_BUFFERED_INPUT(s) __freadahead(s)
 #else
-#define VALUEIO_WRITABLE_PAST(stream) false
+#define VALUEIO_WRITABLE_PAST(s) false
+#define VALUEIO_BUFFERED_INPUT(s) SIZE_MAX
 #endif
 
 // glibc says whether the process is still single-threaded; elsewhere the lock is always
@@ -78,6 +91,8 @@ int getc_locked(std::FILE* stream) { return getc_unlocked(stream); }
 std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool& newline) {
     return read_to_newline_with(getc_locked, stream, out, room, newline);
 }
+
+std::size_t buffered_input(std::FILE* stream) { return VALUEIO_BUFFERED_INPUT(stream); }
 
 void write_locked(std::FILE* stream, const char* bytes, std::size_t length) {
     fwrite_unlocked(bytes, 1, length, stream);

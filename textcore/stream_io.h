@@ -33,6 +33,9 @@ void write_out_locked(std::FILE* stream, const char* bytes, std::size_t length);
 // read's); returns how many were stored. The loop runs in the platform's file, where its
 // character read is inline (read_to_newline_with, in read_to_newline.h).
 std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool& newline);
+// How many characters the stream's buffer holds, which reads take without reading its
+// descriptor; SIZE_MAX where the C library does not tell.
+std::size_t buffered_input(std::FILE* stream);
 
 // Makes the stream deliver its bytes unchanged, and returns what restore_reading needs to
 // undo it. On Windows standard input leaves text mode, which would turn CR LF into LF (also

@@ -43,6 +43,10 @@ std::size_t read_to_newline(std::FILE* stream, char* out, std::size_t room, bool
     return read_to_newline_with(getc_locked, stream, out, room, newline);
 }
 
+std::size_t buffered_input(std::FILE* stream) {
+    return stream->_cnt > 0 ? static_cast<std::size_t>(stream->_cnt) : 0;
+}
+
 // msvcrt.dll has no unlocked write: fwrite takes the held lock once more.
 void write_locked(std::FILE* stream, const char* bytes, std::size_t length) {
     std::fwrite(bytes, 1, length, stream);
