@@ -95,17 +95,11 @@ struct Question {
     const SpecCheck* check;  // the spec's, as vin made it
 };
 
-// A literal piece of the prompt line, its length known while compiling.
-template <std::size_t N>
-void put_literal(textcore::ConsoleBuffer& out, const char (&piece)[N]) {
-    out.put(piece, N - 1);
-}
-
 // Writes the prompt line: "prompt [", the default, " unit] ? ".
 void show(const void* context, textcore::ConsoleBuffer& out) {
     const Question& q = *static_cast<const Question*>(context);
     out.put(q.prompt);
-    put_literal(out, " [");
+    out.put(" [");
     if (q.text) {
         // A text: the destination's own text is the default, and the unit is not shown.
         out.put(q.text);
@@ -113,11 +107,11 @@ void show(const void* context, textcore::ConsoleBuffer& out) {
         // The default as vpr shows it, by vpr's own route.
         render(out, "", q.fallback, q.spec, *q.check);
         if (*q.unit) {
-            put_literal(out, " ");
+            out.put(" ");
             out.put(q.unit);
         }
     }
-    put_literal(out, "] ? ");
+    out.put("] ? ");
 }
 
 }  // namespace
