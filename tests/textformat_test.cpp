@@ -61,6 +61,14 @@ TEST(Formatter, RendersEachConversion) {
         {"%g",      textcore::double_arg(-0.0),        "-0"},
         {"%f",      textcore::double_arg(-0.0),        "-0.000000"},
         {"%.2f",    textcore::double_arg(1.005),       "1.00"},  // 1.005 is stored below 1.005
+        {"%.0f",    textcore::double_arg(0.5),         "0"},     // exact ties go to even digits
+        {"%.0f",    textcore::double_arg(1.5),         "2"},
+        {"%.1f",    textcore::double_arg(0.25),        "0.2"},
+        // The largest digits below 2^64, and 2^64, which to_chars writes.
+        {"%.0f",    textcore::double_arg(18446744073709549568.0), "18446744073709549568"},
+        {"%.0f",    textcore::double_arg(18446744073709551616.0), "18446744073709551616"},
+        {"%.22f",   textcore::double_arg(1e-22),       "0.0000000000000000000001"},
+        {"%.3f",    textcore::double_arg(5e-324),      "0.000"},
         {"%#.0f",   textcore::double_arg(3),           "3."},
         {"% .1f",   textcore::double_arg(2.25),        " 2.2"},  // ties go to even digits
         {"%f",      textcore::double_arg(kInf),        "inf"},
@@ -138,8 +146,11 @@ std::string widened_exponent(std::string text) {
 }
 
 TEST(Formatter, AgreesWithTheCLibraryOnRandomDoubles) {
-    const char* formats[] = {"%e",    "%.3e", "%.0e", "%f",    "%.10f", "%g",  "%.3g",
-                             "%.17g", "%#g",  "%G",   "%+.0e", "%#.0f", "%.1g"};
+    // Fixed ones on both sides of the fixed writer's integer digits: up to 22 decimals and
+    // 64 bits of digits, and beyond.
+    const char* formats[] = {"%e",    "%.3e",  "%.0e",    "%f",      "%.10f", "%g",   "%.3g",
+                             "%.17g", "%#g",   "%G",      "%+.0e",   "%#.0f", "%.1g", "%.22f",
+                             "%.23f", "%.39f", "%010.3f", "%-+9.1f", "% .0f", "%.0f"};
     std::mt19937_64 random(20261222);
     std::uniform_int_distribution<int> decade(-320, 308);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);

@@ -262,7 +262,10 @@ TEST(Rendering, AgreesWithTheCLibraryOnRandomValues) {
     std::mt19937_64 random(20261222);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_int_distribution<int> decade(-12, 16), decimals(0, 9);
-    const char* percent_specs[] = {"%8.3lf", "%.2lf", "%12lf", "%lf in", "%.0lf", "%20.9lf"};
+    // Flags, width and sign are the formatter's; zeros of a width are grouped as digits.
+    const char* percent_specs[] = {"%8.3lf",  "%.2lf",     "%12lf",    "%lf in", "%.0lf",
+                                   "%20.9lf", "%+012.2lf", "%-14.3lf", "% #.0lf"};
+    constexpr std::size_t kPercentSpecs = sizeof percent_specs / sizeof percent_specs[0];
     CaptureSession session;  // one redirection for the 60000 captures
     for (int i = 0; i < 20000; ++i) {
         double v = unit(random) * std::pow(10.0, decade(random));
@@ -280,7 +283,7 @@ TEST(Rendering, AgreesWithTheCLibraryOnRandomValues) {
             ASSERT_EQ(printed("", dbl(v), spec), grouped(expected))
                 << spec << " " << std::hexfloat << v;
         }
-        const char* percent_spec = percent_specs[i % 6];
+        const char* percent_spec = percent_specs[static_cast<std::size_t>(i) % kPercentSpecs];
         std::snprintf(expected, sizeof expected, percent_spec, v);
 #pragma GCC diagnostic pop
         ASSERT_EQ(printed("", dbl(v), percent_spec), grouped(expected))

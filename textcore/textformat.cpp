@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
+#include "textcore/digits.h"
 #include "textcore/floatchars.h"
 
 namespace textcore {
@@ -13,7 +15,42 @@ namespace {
 using valueio::detail::Argument;
 using valueio::detail::Conversion;
 
-void put_repeated(TextSink& sink, char ch, long count) {
+// A sink into out[0..size), cut where it is full; its calls are direct where its type is
+// known, as in format_floating.
+class ArraySink final : public TextSink {
+public:
+    ArraySink(char* out, std::size_t size) : out_(out), size_(size) {}
+    void put(const char* text, std::size_t length) override {
+        if (written_ + 1 < size_) {
+            std::size_t room = size_ - 1 - written_;
+            std::size_t n = length < room ? length : room;
+            std::memcpy(out_ + written_, text, n);
+            written_ += n;
+        }
+    }
+    void repeat(char ch, std::size_t count) {
+        std::size_t room = written_ + 1 < size_ ? size_ - 1 - written_ : 0;
+        std::size_t n = count < room ? count : room;
+        std::memset(out_ + written_, ch, n);
+        written_ += n;
+    }
+    void clear() { written_ = 0; }
+    void terminate() {
+        if (size_ > 0) out_[written_] = '\0';
+    }
+
+private:
+    char* out_;
+    std::size_t size_;
+    std::size_t written_ = 0;
+};
+
+// Each writer below takes the sink's type, so that format_floating's calls are direct.
+void put_repeated(ArraySink& sink, char ch, long count) {
+    if (count > 0) sink.repeat(ch, static_cast<std::size_t>(count));
+}
+template <typename Sink>
+void put_repeated(Sink& sink, char ch, long count) {
     static const char kSpaces[] = "                                ";
     static const char kZeros[] = "00000000000000000000000000000000";
     const char* chunk = ch == '0' ? kZeros : kSpaces;
@@ -27,8 +64,9 @@ void put_repeated(TextSink& sink, char ch, long count) {
 
 // Emits sign, zeros of the precision and body in a field of the conversion's width.
 // Returns the number of characters emitted.
-long put_field(TextSink& sink, const Conversion& c, char sign, long precision_zeros,
-               const char* body, std::size_t body_length, bool zero_pad) {
+template <typename Sink>
+long put_field(Sink& sink, const Conversion& c, char sign, long precision_zeros, const char* body,
+               std::size_t body_length, bool zero_pad) {
     long length = (sign ? 1 : 0) + precision_zeros + static_cast<long>(body_length);
     long pad = c.width > length ? c.width - length : 0;
     if (!c.left && !zero_pad) put_repeated(sink, ' ', pad);
@@ -47,7 +85,8 @@ char sign_char(const Conversion& c, bool negative) {
     return 0;
 }
 
-long put_integer(TextSink& sink, const Conversion& c, bool negative, unsigned long long magnitude) {
+template <typename Sink>
+long put_integer(Sink& sink, const Conversion& c, bool negative, unsigned long long magnitude) {
     char digits[std::numeric_limits<unsigned long long>::digits10 + 1];
     std::size_t n = 0;
     char* end = digits + sizeof digits;
@@ -72,19 +111,16 @@ constexpr std::size_t kFloatRoom =
 std::size_t put_scientific(char* out, double a, int precision, int* exponent) {
     const char* end = out + scientific_chars(out, kFloatRoom, a, precision);
     char* e = static_cast<char*>(std::memchr(out, 'e', static_cast<std::size_t>(end - out)));
-    bool negative = e[1] == '-';
     int value = 0;
     for (const char* d = e + 2; d < end; ++d) value = value * 10 + (*d - '0');
-    e[1] = negative ? '-' : '+';
-    e[2] = static_cast<char>('0' + value / 100);
-    e[3] = static_cast<char>('0' + value / 10 % 10);
-    e[4] = static_cast<char>('0' + value % 10);
-    *exponent = negative ? -value : value;
-    return static_cast<std::size_t>(e + 5 - out);
+    *exponent = e[1] == '-' ? -value : value;
+    return static_cast<std::size_t>(e + 1 - out) + write_exponent(e + 1, *exponent, true, 3);
 }
 
+// The fixed rendering of a non-negative value, by the one fixed writer.
 std::size_t put_fixed(char* out, double a, int precision) {
-    return fixed_chars(out, kFloatRoom, a, precision);
+    bool commas = false;
+    return fixed_text(out, kFloatRoom, a, precision, commas);
 }
 
 // Drops trailing zeros of the fraction and a bare point; the exponent, if any, moves left.
@@ -116,8 +152,7 @@ std::size_t floating_body(char* body, double v, char letter, int precision, bool
     std::size_t n;
     double a = std::fabs(v);
     if (!std::isfinite(a)) {
-        std::memcpy(body, std::isinf(a) ? "inf" : "nan", 4);
-        n = 3;
+        n = put_fixed(body, a, 0);  // "inf" or "nan", whatever the letter
     } else {
         int exponent;
         switch (letter) {
@@ -146,14 +181,16 @@ std::size_t floating_body(char* body, double v, char letter, int precision, bool
     return n;
 }
 
-long put_floating(TextSink& sink, const Conversion& c, double v) {
+template <typename Sink>
+long put_floating(Sink& sink, const Conversion& c, double v) {
     char body[kFloatRoom + 1];
     std::size_t n = floating_body(body, v, c.letter, c.precision < 0 ? 6 : c.precision, c.alt);
     return put_field(sink, c, sign_char(c, std::signbit(v)), 0, body, n,
                      c.zero && std::isfinite(v));
 }
 
-long put_text(TextSink& sink, const Conversion& c, const char* text) {
+template <typename Sink>
+long put_text(Sink& sink, const Conversion& c, const char* text) {
     if (!text) text = "";
     std::size_t n = 0;
     // With a precision the text need not be terminated: read no further than it.
@@ -161,7 +198,8 @@ long put_text(TextSink& sink, const Conversion& c, const char* text) {
     return put_field(sink, c, 0, 0, text, n, false);
 }
 
-long put_conversion(TextSink& sink, const Conversion& c, const FormatArg& arg) {
+template <typename Sink>
+long put_conversion(Sink& sink, const Conversion& c, const FormatArg& arg) {
     using L = Conversion::Length;
     switch (c.letter) {
     case 'd':
@@ -188,27 +226,6 @@ long put_conversion(TextSink& sink, const Conversion& c, const FormatArg& arg) {
     }
 }
 
-class ArraySink final : public TextSink {
-public:
-    ArraySink(char* out, std::size_t size) : out_(out), size_(size) {}
-    void put(const char* text, std::size_t length) override {
-        if (written_ + 1 < size_) {
-            std::size_t room = size_ - 1 - written_;
-            std::size_t n = length < room ? length : room;
-            std::memcpy(out_ + written_, text, n);
-            written_ += n;
-        }
-    }
-    void terminate() {
-        if (size_ > 0) out_[written_] = '\0';
-    }
-
-private:
-    char* out_;
-    std::size_t size_;
-    std::size_t written_ = 0;
-};
-
 // Checks the whole format against the arguments: exactly one supported conversion of the
 // right kind per argument.
 bool matches_arguments(const char* format, const FormatArg* args, std::size_t count) {
@@ -223,16 +240,18 @@ bool matches_arguments(const char* format, const FormatArg* args, std::size_t co
     return whole && used == count;
 }
 
-}  // namespace
-
-long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count,
-               Span* spans) {
-    // Phase 1: the whole format is checked before anything is emitted.
-    if (!format || !matches_arguments(format, args, count)) return -1;
-    // Phase 2: the same walk again, emitting the literal runs and the conversions in order.
+// The format's text into the sink, each conversion checked against its argument: a format
+// that does not match them is refused as a whole. Into a generic sink the whole format is
+// checked before anything is emitted; an array is written in the same walk, and emptied
+// again where the format is refused.
+template <typename Sink>
+long format_into(Sink& sink, const char* format, const FormatArg* args, std::size_t count,
+                 Span* spans) {
+    constexpr bool kArray = std::is_same_v<Sink, ArraySink>;
+    if (!format || (!kArray && !matches_arguments(format, args, count))) return -1;
     long total = 0;
     std::size_t i = 0;
-    valueio::detail::walk_format(
+    bool whole = valueio::detail::walk_format(
         format, false,
         [&](const char* first, const char* last) {
             // Counted in the long of the whole text's length, which has 32 bits on Windows
@@ -243,6 +262,10 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
             return true;
         },
         [&](const char*, const Conversion& c, const char*) {
+            Argument kind = Argument::Int;
+            if (kArray &&
+                !(valueio::detail::argument_taken(c, kind) && i < count && args[i].kind == kind))
+                return false;
             long begin = total;
             total += put_conversion(sink, c, args[i]);
             if (spans)
@@ -250,27 +273,41 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
             ++i;
             return true;
         });
-    return total;
+    if (whole && i == count) return total;
+    if constexpr (kArray) sink.clear();
+    return -1;
+}
+
+}  // namespace
+
+long format_to(TextSink& sink, const char* format, const FormatArg* args, std::size_t count,
+               Span* spans) {
+    return format_into(sink, format, args, count, spans);
+}
+
+long format_floating(char* out, std::size_t size, double value, const Conversion& c) {
+    if (!valueio::detail::is_floating_letter(c.letter) || c.width > valueio::detail::kWidestField ||
+        c.precision > valueio::detail::kWidestField)
+        return -1;
+    ArraySink sink(out, size);
+    long length = put_floating(sink, c, value);
+    if (static_cast<std::size_t>(length) >= size) return -1;
+    sink.terminate();
+    return length;
 }
 
 long format_floating(char* out, std::size_t size, double value, char letter, int precision) {
-    if (!valueio::detail::is_floating_letter(letter) || precision < 0 ||
-        precision > valueio::detail::kWidestField)
-        return -1;
-    char body[kFloatRoom + 1];
-    std::size_t n = floating_body(body, value, letter, precision, false);
-    std::size_t sign = std::signbit(value) ? 1 : 0;
-    if (sign + n >= size) return -1;
-    out[0] = '-';
-    std::memcpy(out + sign, body, n);
-    out[sign + n] = '\0';
-    return static_cast<long>(sign + n);
+    if (precision < 0) return -1;
+    Conversion c;
+    c.letter = letter;
+    c.precision = precision;
+    return format_floating(out, size, value, c);
 }
 
 long format_text(char* out, std::size_t size, const char* format, const FormatArg* args,
                  std::size_t count, Span* spans) {
     ArraySink sink(out, size);
-    long length = format_to(sink, format, args, count, spans);
+    long length = format_into(sink, format, args, count, spans);
     sink.terminate();
     return length;
 }

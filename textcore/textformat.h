@@ -91,9 +91,13 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
 long format_text(char* out, std::size_t size, const char* format, const FormatArg* args,
                  std::size_t count, Span* spans = nullptr);
 
-// Writes a double into out[0..size) as "%.<precision><letter>" would, letter one of
-// e E f F g G: the same text, without a format to read. Returns the length, or -1 when
-// the letter or precision is not one the formatter takes or the text does not fit.
+// Writes a double into out[0..size), terminated, as its one floating conversion (e E f F
+// g G, with its flags, width and precision) writes it in a format: the same text, without
+// a format to read. Returns the length, or -1 when the conversion is not one the formatter
+// takes or the text does not fit.
+long format_floating(char* out, std::size_t size, double value,
+                     const valueio::detail::Conversion& conversion);
+// The same for "%.<precision><letter>".
 long format_floating(char* out, std::size_t size, double value, char letter, int precision);
 
 }  // namespace textcore

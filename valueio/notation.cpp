@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "textcore/digits.h"
 #include "valueio/decimals.h"
-#include "valueio/digits.h"
 #include "valueio/exact.h"
 #include "valueio/load.h"
 #include "valueio/powers.h"
@@ -85,15 +85,15 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
         bool plain = true;  // no "%" in the trailing text
         for (; trailing[trailing_length]; ++trailing_length)
             plain = plain && trailing[trailing_length] != '%';
-        if (plain &&
-            kFixedRoom + static_cast<std::size_t>(count) + kExponentRoom + trailing_length <
-                text_room) {
-            std::size_t length =
-                rounded.known
-                    ? write_fixed(text, std::signbit(args[0].real), rounded.digits, count, true)
-                    : fixed_value(text, text_room, args[0].real, count, 0);
-            number = {0, length};
+        if (plain && textcore::kFixedRoom + static_cast<std::size_t>(count) + kExponentRoom +
+                             trailing_length <
+                         text_room) {
             grouped = true;
+            std::size_t length =
+                rounded.known ? textcore::write_fixed(text, std::signbit(args[0].real),
+                                                      rounded.digits, count, true)
+                              : textcore::fixed_text(text, text_room, args[0].real, count, grouped);
+            number = {0, length};
             text[length++] = ' ';
             text[length++] = 'E';
             length += static_cast<std::size_t>(

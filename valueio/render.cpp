@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "textcore/console.h"
-#include "textcore/floatchars.h"
+#include "textcore/digits.h"
 #include "textcore/fpenv.h"
 #include "valueio/classify.h"
 #include "valueio/decimals.h"
@@ -22,8 +22,6 @@ namespace valueio {
 namespace detail {
 namespace {
 
-// The engineering format adds at most "%.10lf E%-d" to the trailing text.
-constexpr std::size_t kEngineeringFormatRoom = kFormatRoom + kEngineeringLead;
 // Longest number a format can render: a sign, the integer digits of the largest double in
 // fixed notation, a point and the decimals, and the commas between the integer digits; the
 // rest of the format is literal text.
@@ -95,24 +93,6 @@ bool refuse(textcore::TextSink& out) {
     return false;
 }
 
-// The first rendering of a "%" spec that is one fixed conversion with at most a width and
-// a precision ("%8.3lf", "%.2f"), followed by text without "%", for a finite value: the
-// digits at the precision (6 when none is given), right-aligned in the width, then the
-// commas. Returns 0 for any other spec, which the formatter then renders.
-std::size_t simple_fixed(char* text, std::size_t text_room, const char* spec,
-                         const FormatShape& shape, double real, textcore::Span& number) {
-    const Conversion& c = shape.conversion;
-    if (shape.begin != 0 || (c.letter != 'f' && c.letter != 'F') || c.left || c.plus || c.space ||
-        c.alt || c.zero || shape.literal_has_percent || !std::isfinite(real))
-        return 0;
-    std::size_t length = fixed_value(text, text_room, real, c.precision < 0 ? 6 : c.precision,
-                                     c.width < 0 ? 0 : c.width);
-    number = {0, length};
-    for (const char* rest = spec + shape.end; *rest; ++rest) text[length++] = *rest;
-    text[length] = '\0';
-    return length;
-}
-
 // Whether the first rendering of a value shows an exponent at every count that the
 // decimals search can settle on, 0 to 10: a finite value with e or E, or with g or G one
 // that lies beyond 1e10 or below 9.5e-5. Compared as bits, which raise no flag. Exact by
@@ -126,6 +106,23 @@ inline bool exponent_is_certain(double v, char letter) {
            (magnitude_bits > 0 && magnitude_bits < bits_of(9.5e-5));
 }
 
+// The first rendering of a floating "%" spec: its literal text, and its one conversion as
+// the formatter writes it, whose place goes to number. Returns 0 where it does not fit.
+std::size_t percent_rendering(char* text, std::size_t room, const char* spec,
+                              std::size_t spec_length, const FormatShape& shape, double real,
+                              textcore::Span& number) {
+    long before = copy_literal(text, spec, spec + shape.begin);
+    if (before < 0) return 0;
+    auto at = static_cast<std::size_t>(before);
+    long shown = textcore::format_floating(text + at, room - at, real, shape.conversion);
+    if (shown < 0) return 0;
+    number = {at, at + static_cast<std::size_t>(shown)};
+    long after = copy_literal(text + number.end, spec + shape.end, spec + spec_length);
+    if (after < 0 || number.end + static_cast<std::size_t>(after) >= room) return 0;
+    text[number.end + static_cast<std::size_t>(after)] = '\0';
+    return number.end + static_cast<std::size_t>(after);
+}
+
 // The first rendering of a finite value from the digits that the decimals search found at
 // its count, as the formatter would write it: f in fixed notation, g when its exponent
 // keeps it in fixed notation (trailing zeros dropped). Returns 0 where it cannot.
@@ -133,7 +130,7 @@ std::size_t first_rendering(char* text, double real, char letter, int count,
                             const Rounded& rounded) {
     bool negative = std::signbit(real);
     if (letter == 'f' || letter == 'F')
-        return write_fixed(text, negative, rounded.digits, count, true);
+        return textcore::write_fixed(text, negative, rounded.digits, count, true);
     if ((letter != 'g' && letter != 'G') || rounded.digits == 0) return 0;
     int significant = count > 1 ? count : 1;
     int shown_digits = 1;
@@ -143,14 +140,15 @@ std::size_t first_rendering(char* text, double real, char letter, int count,
     std::uint64_t digits = rounded.digits;
     int decimals = -rounded.exponent;
     for (; decimals > 0 && digits % 10 == 0; --decimals) digits /= 10;
-    return write_fixed(text, negative, digits, decimals, true);
+    return textcore::write_fixed(text, negative, digits, decimals, true);
 }
 
 // An integer spec that begins with its conversion, without flags, width or precision
 // ("d", "lu\n"): the digits with commas, then the rest of the spec as it stands, which
 // holds the spec's newline if it has one.
 struct IntegerText {
-    char text[kGroupedIntegerRoom + kFormatRoom];  // the digits, then the rest of the spec
+    char
+        text[textcore::kGroupedIntegerRoom + kFormatRoom];  // the digits, then the rest of the spec
     const char* start;
     std::size_t length;
 };
@@ -170,8 +168,8 @@ struct IntegerText {
     }
     const char* rest = spec + check.shape.end;
     std::size_t rest_length = check.scan.length - check.shape.end;
-    char* digits_end = out.text + kGroupedIntegerRoom;
-    char* start = write_grouped_integer(digits_end, negative, magnitude);
+    char* digits_end = out.text + textcore::kGroupedIntegerRoom;
+    char* start = textcore::write_grouped_integer(digits_end, negative, magnitude);
     if (rest_length > 0) std::memcpy(digits_end, rest, rest_length);
     out.start = start;
     out.length = static_cast<std::size_t>(digits_end - start) + rest_length;
@@ -187,63 +185,21 @@ struct IntegerText {
     if (check.code < 0) put_text(out, kClassifyError);
     if (!check.usable || !value) return refuse(out);
     const TypeCode& type = kTypeCodes[check.code];
-    // Floating values are worked on rounding to nearest, whatever the caller's mode.
-    textcore::ArithmeticScope scope(type.storage == Storage::Floating);
-    bool percent = check.scan.percent;
-    bool spec_newline = check.scan.newline;
-
-    // Build the working format: the spec itself when it holds "%", else "%" and the spec;
-    // a floating spec without "%" is rebuilt with the decimals that ndp finds.
-    char format[kEngineeringFormatRoom + 1];
-    TextBuilder builder(format, kFormatRoom + 1);
     bool floating = type.storage == Storage::Floating;
-    bool single = floating && type.width == 4;
-    const char* letter = floating ? spec + check.scan.letter : nullptr;
+    // Floating values are worked on rounding to nearest, whatever the caller's mode.
+    textcore::ArithmeticScope scope(floating);
+    bool spec_newline = check.scan.newline;
     textcore::FormatArg arg = argument_for(type, value);
-    bool exponent_certain = false;
-    char text[kWorkingTextRoom + 1];
-    textcore::Span number{0, 0};
-    std::size_t length = 0;  // of the first rendering, once made
-    bool grouped = false;    // its commas are in already
-    if (percent) {
-        // "%", a width, a precision, "l", f or F, then plain text: written as the
-        // formatter writes it, without reading the format again.
-        length =
-            floating ? simple_fixed(text, sizeof text, spec, check.shape, arg.real, number) : 0;
-        grouped = length > 0;
-        if (!grouped) builder.append(spec, check.scan.length);
-    } else if (floating) {
-        // A finite value rendered with e or E always shows its exponent, and so does one
-        // rendered with g or G whatever the count, so its first rendering would only be
-        // discarded for the engineering one: the decimals search for it is skipped.
-        exponent_certain = exponent_is_certain(arg.real, *letter);
-        Rounded rounded;
-        int count = 10;  // where the exponent is certain, the engineering step's alone
-        if (!exponent_certain) {
-            DecimalsStart begun = start ? *start : decimals_start(arg.real, single, *letter);
-            rounded = begun.rounded;
-            count = begun.settled
-                        ? begun.count
-                        : decimals_search(arg.real, single, *letter, begun.count, &rounded);
-        }
-        // The search's own digits are the first rendering where they give it whole; other
-        // fixed renderings of finite values are written as "%.Nf" ones.
-        length = rounded.known ? first_rendering(text, arg.real, *letter, count, rounded) : 0;
-        if (length == 0 && (*letter == 'f' || *letter == 'F') && std::isfinite(arg.real))
-            length = fixed_value(text, sizeof text, arg.real, count, 0);
-        grouped = length > 0;
-        if (length > 0) {
-            number = {0, length};
-            for (const char* t = letter + 1; *t; ++t) text[length++] = *t;
-            text[length] = '\0';
-        } else if (!exponent_certain) {
-            append_decimals_format(builder, count, single, letter);
-        }
-    } else {
+
+    // The working format: the spec itself when it holds "%", else "%" and the spec; a
+    // floating spec without "%" is rebuilt with the decimals that ndp finds.
+    char built[kFormatRoom + 1];
+    TextBuilder builder(built, sizeof built);
+    const char* format = check.scan.percent ? spec : built;
+    if (!check.scan.percent && !floating) {
         builder.append("%");
         builder.append(spec);
     }
-    if (!builder.fits()) return refuse(out);
 
     // Characters, texts and short integers are passed on as rendered: a caller's text can
     // be longer than any working array.
@@ -255,23 +211,62 @@ struct IntegerText {
         return true;
     }
 
-    // First rendering into the working text, which has room for the longest one.
-    if (!exponent_certain && length == 0) {
+    // The first rendering, into the working text, which has room for the longest one;
+    // skipped where the engineering step is certain to replace it.
+    char text[kWorkingTextRoom + 1];
+    textcore::Span number{0, 0};
+    std::size_t length = 0;
+    bool grouped = false;  // its commas are in already
+    bool engineering = false;
+    const char* letter = floating ? spec + check.scan.letter : nullptr;
+    if (floating && check.scan.percent) {
+        length = percent_rendering(text, sizeof text, spec, check.scan.length, check.shape,
+                                   arg.real, number);
+        if (length == 0) return refuse(out);
+    } else if (floating) {
+        // A finite value rendered with e or E always shows its exponent, and so does one
+        // rendered with g or G whatever the count, so the decimals search for it is skipped.
+        engineering = exponent_is_certain(arg.real, *letter);
+        if (!engineering) {
+            bool single = type.width == 4;
+            DecimalsStart begun = start ? *start : decimals_start(arg.real, single, *letter);
+            Rounded rounded = begun.rounded;
+            int count = begun.settled
+                            ? begun.count
+                            : decimals_search(arg.real, single, *letter, begun.count, &rounded);
+            // The search's own digits are the first rendering where they give it whole, and
+            // a fixed rendering is the fixed writer's; the formatter writes any other.
+            grouped = true;
+            if (rounded.known) length = first_rendering(text, arg.real, *letter, count, rounded);
+            if (length == 0 && (*letter == 'f' || *letter == 'F') && std::isfinite(arg.real))
+                length = textcore::fixed_text(text, sizeof text, arg.real, count, grouped);
+            if (length > 0) {
+                number = {0, length};
+                for (const char* t = letter + 1; *t; ++t) text[length++] = *t;
+                text[length] = '\0';
+            } else {
+                grouped = false;
+                append_decimals_format(builder, count, single, letter);
+            }
+        }
+    }
+    if (!engineering && length == 0) {
+        if (!builder.fits()) return refuse(out);
         long formatted = textcore::format_text(text, sizeof text, format, &arg, 1, &number);
         if (formatted < 0 || static_cast<std::size_t>(formatted) >= sizeof text) return refuse(out);
         length = static_cast<std::size_t>(formatted);
     }
 
     // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
-    // or in the trailing text, is rendered anew in engineering notation.
-    // Digits written by the fast paths hold no letter: only the text after them is looked at.
-    bool shows_exponent = exponent_certain;
+    // or in the trailing text, is rendered anew in engineering notation. Digits written by
+    // the module's writers hold no letter: only the text after them is looked at.
     std::size_t from = grouped ? number.end : 0;
-    if (floating && !shows_exponent && from < length) {
-        shows_exponent = std::memchr(text + from, 'e', length - from) ||
-                         std::memchr(text + from, 'E', length - from);
+    if (floating && !engineering && from < length) {
+        engineering = std::memchr(text + from, 'e', length - from) ||
+                      std::memchr(text + from, 'E', length - from);
     }
-    if (shows_exponent) {
+    if (engineering) {
+        char format[kFormatRoom + kEngineeringLead + 1];
         if (!engineering_notation(check.code, value, letter + 1, format, sizeof format, text,
                                   sizeof text, number, grouped))
             return refuse(out);

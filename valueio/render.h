@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "textcore/digits.h"
 #include "textcore/textformat.h"
 #include "valueio/decimals.h"
 #include "valueio/digits.h"
@@ -21,7 +22,7 @@ bool render(textcore::TextSink& out, const char* label, const void* value, const
 
 // Room for the text of render's step 2 for a floating spec: the digits in fixed notation,
 // a decimal point and the trailing text.
-inline constexpr std::size_t kSettledRoom = kFixedRoom + kLastCount + kFormatRoom;
+inline constexpr std::size_t kSettledRoom = textcore::kFixedRoom + kLastCount + kFormatRoom;
 
 // Prints what render writes, on standard output in one piece.
 void print(const char* label, const void* value, const char* spec, const SpecCheck& check);

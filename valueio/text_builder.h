@@ -28,6 +28,18 @@ private:
 // and what follows it): the format of a floating value at a count of decimals.
 void append_decimals_format(TextBuilder& format, int count, bool single, const char* rest);
 
+// Copies literal text of a checked spec, [first, last), into out as a format shows it: each
+// "%%" as one "%". Returns the length written, or -1 where a "%" begins a conversion.
+inline long copy_literal(char* out, const char* first, const char* last) {
+    char* p = out;
+    while (first < last) {
+        char c = *first++;
+        if (c == '%' && (first == last || *first++ != '%')) return -1;
+        *p++ = c;
+    }
+    return p - out;
+}
+
 }  // namespace valueio::detail
 
 #endif

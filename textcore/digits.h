@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// Decimal digits written from integers: an integer with commas, and the one writer of
+// fixed notation, which the formatter's f and g and the module's renderings share.
+#ifndef TEXTCORE_DIGITS_H
+#define TEXTCORE_DIGITS_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace textcore {
+
+// What write_fixed writes beyond its decimals: a sign, the 20 digits of a 64-bit integer,
+// their 6 commas and a point.
+constexpr std::size_t kFixedRoom = 1 + 20 + 6 + 1;
+
+// Writes digits as a fixed rendering with the given decimals ("0.005" for 5 with 3), after
+// a minus sign when negative, with commas between groups of three integer digits when
+// commas is set. Returns the length; out needs kFixedRoom + decimals characters.
+std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int decimals, bool commas);
+
+// The fixed rendering of a value at a precision, as to_chars writes it: from its digits
+// rounded exactly in integer arithmetic (ties to even) where they fit 64 bits and the
+// precision is at most 22, by write_fixed; by to_chars beyond, without commas. An infinity
+// is "inf", a NaN "nan", after a minus sign when the sign bit is set. commas tells whether
+// commas are wanted, and receives whether they were written. Returns the length; room must
+// hold the longest rendering at the precision and one byte more.
+std::size_t fixed_text(char* out, std::size_t room, double value, int precision, bool& commas);
+
+// Writes a decimal exponent: "-" when it is negative, else "+" when plus is set, then at
+// least `least` digits ("+006" for 6 with 3). Returns the length, at most 4 + least.
+std::size_t write_exponent(char* out, int exponent, bool plus, int least);
+
+// "-18,446,744,073,709,551,615": the longest that write_grouped_integer writes.
+constexpr std::size_t kGroupedIntegerRoom = 1 + 20 + 6;
+
+// Writes an integer with commas between groups of three digits, after a minus sign when
+// negative, so that it ends just before end; returns where it begins, at most
+// kGroupedIntegerRoom characters before end.
+char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude);
+
+}  // namespace textcore
+
+#endif
