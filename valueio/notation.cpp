@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "valueio/notation.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -47,72 +46,47 @@ Real normalised(Real v, std::int16_t& exponent) {
 
 }  // namespace
 
-bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* format,
-                          std::size_t format_room, char* text, std::size_t text_room,
-                          textcore::Span& number, bool& grouped) {
-    grouped = false;
+bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* text,
+                          std::size_t text_room, textcore::Span& number, bool& grouped) {
     bool single = code == T_FLOAT;
     double v = load_real(value, single);
-
-    // The format: "%." and the decimals of the mantissa, "E" and the exponent, then the
-    // trailing text. Zero has no logarithm and shows as 0 E0; an infinity or a NaN is
-    // written as the formatter writes it.
-    // The mantissa and the exponent.
-    constexpr std::size_t kArguments = 2;
-    textcore::FormatArg args[kArguments] = {textcore::double_arg(v), textcore::int_arg(0)};
-    std::size_t arg_count = 1;
-    TextBuilder builder(format, format_room);
-    if (!std::isfinite(v)) {
-        builder.append("%lf");
-    } else {
-        std::int16_t exponent = 0;
-        int count = 0;
-        Rounded rounded;
-        if (v == 0) {
-            args[0] = textcore::double_arg(0);
-        } else if (single) {
-            float mantissa = normalised(static_cast<float>(v), exponent);
-            count = decimals(static_cast<double>(mantissa), true, 'f', &rounded);
-            args[0] = textcore::double_arg(mantissa);
+    // Zero has no logarithm and shows as 0 E0; an infinity or a NaN shows as the fixed
+    // writer writes it, without an exponent.
+    bool finite = std::isfinite(v);
+    double mantissa = finite ? 0 : v;
+    std::int16_t exponent = 0;
+    int count = 0;
+    Rounded rounded;
+    if (finite && v != 0) {
+        if (single) {
+            float m = normalised(static_cast<float>(v), exponent);
+            count = decimals(static_cast<double>(m), true, 'f', &rounded);
+            mantissa = static_cast<double>(m);
         } else {
-            double mantissa = normalised(v, exponent);
+            mantissa = normalised(v, exponent);
             count = decimals(mantissa, false, 'f', &rounded);
-            args[0] = textcore::double_arg(mantissa);
         }
-        // The mantissa from the digits the search found, or as "%.Nf" writes it, when the
-        // trailing text is plain.
-        std::size_t trailing_length = 0;
-        bool plain = true;  // no "%" in the trailing text
-        for (; trailing[trailing_length]; ++trailing_length)
-            plain = plain && trailing[trailing_length] != '%';
-        if (plain && textcore::kFixedRoom + static_cast<std::size_t>(count) + kExponentRoom +
-                             trailing_length <
-                         text_room) {
-            grouped = true;
-            std::size_t length =
-                rounded.known ? textcore::write_fixed(text, std::signbit(args[0].real),
-                                                      rounded.digits, count, true)
-                              : textcore::fixed_text(text, text_room, args[0].real, count, grouped);
-            number = {0, length};
-            text[length++] = ' ';
-            text[length++] = 'E';
-            length += static_cast<std::size_t>(
-                std::to_chars(text + length, text + text_room, static_cast<int>(exponent)).ptr -
-                (text + length));
-            std::memcpy(text + length, trailing, trailing_length + 1);
-            return true;
-        }
-        args[1] = textcore::int_arg(exponent);
-        arg_count = kArguments;
-        append_decimals_format(builder, count, single, "f E%-d");
     }
-    builder.append(trailing);
-    if (!builder.fits()) return false;
-
-    textcore::Span spans[kArguments];
-    long length = textcore::format_text(text, text_room, format, args, arg_count, spans);
-    if (length < 0 || static_cast<std::size_t>(length) >= text_room) return false;
-    number = spans[0];
+    if (textcore::kFixedRoom + static_cast<std::size_t>(count) + kExponentRoom + kFormatRoom >=
+        text_room)
+        return false;
+    // The mantissa from the digits the search found, else by the fixed writer; then " E"
+    // and the exponent, then the trailing text.
+    grouped = true;
+    std::size_t length =
+        rounded.known
+            ? textcore::write_fixed(text, std::signbit(mantissa), rounded.digits, count, true)
+            : textcore::fixed_text(text, text_room, mantissa, count, grouped);
+    number = {0, length};
+    if (finite) {
+        text[length++] = ' ';
+        text[length++] = 'E';
+        length += textcore::write_exponent(text + length, exponent, false, 1);
+    }
+    // The trailing text is literal text (the spec check saw to it), its "%%" shown as "%".
+    long copied = copy_literal(text + length, trailing, trailing + std::strlen(trailing));
+    if (copied < 0) return false;
+    text[length + static_cast<std::size_t>(copied)] = '\0';
     return true;
 }
 

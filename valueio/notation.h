@@ -11,16 +11,15 @@
 
 namespace valueio::detail {
 
-// Renders a T_FLOAT or T_DOUBLE value anew into text as a mantissa of at least 1 (below
-// 1000 but for rounding), a space, "E" and an exponent that is a multiple of three, then
-// the trailing text; zero shows as "0 E0", infinities and NaNs as the formatter writes
-// them. The format is built in format[0..format_room). number receives the place of the
-// mantissa; grouped tells whether its commas are in already. Returns false when the format
-// built with the trailing text is refused (a trailing text that holds a conversion of its
-// own); text is then no rendering.
-bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* format,
-                          std::size_t format_room, char* text, std::size_t text_room,
-                          textcore::Span& number, bool& grouped);
+// Renders a T_FLOAT or T_DOUBLE value anew into text[0..text_room) as a mantissa of at
+// least 1 (below 1000 but for rounding), a space, "E" and an exponent that is a multiple
+// of three, then the trailing text, literal text whose "%%" shows as "%"; zero shows as
+// "0 E0", infinities and NaNs as the fixed writer writes them, before the trailing text.
+// number receives the place of the mantissa; grouped tells whether its commas are in
+// already. Returns false, text being no rendering, where the trailing text holds a
+// conversion of its own or the text would not fit.
+bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* text,
+                          std::size_t text_room, textcore::Span& number, bool& grouped);
 
 }  // namespace valueio::detail
 

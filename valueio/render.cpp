@@ -266,9 +266,8 @@ struct IntegerText {
                       std::memchr(text + from, 'E', length - from);
     }
     if (engineering) {
-        char format[kFormatRoom + kEngineeringLead + 1];
-        if (!engineering_notation(check.code, value, letter + 1, format, sizeof format, text,
-                                  sizeof text, number, grouped))
+        if (!engineering_notation(check.code, value, letter + 1, text, sizeof text, number,
+                                  grouped))
             return refuse(out);
         length = std::strlen(text);
     }
