@@ -380,6 +380,9 @@ TEST(EngineeringNotation, ShowsAMantissaAndAMultipleOfThree) {
         {dbl(12345.678),    "le\n",    "12.345678 E3\n"},
         {dbl(1.34),         "lf feet", "1.34 E0 feet"},   // the e of the trailing text
         {dbl(12345.678),    "%le%%",   "12.345678 E3%"},
+        // A "%" spec's g shows an exponent beyond 1e10 up to ten significant digits only.
+        {dbl(12345678901.0), "%.10lg", "12.345678901 E9"},
+        {dbl(12345678901.0), "%.11lg", "12,345,678,901"},
         // A logarithm that came out as the whole number: the mantissa ends just below
         // 1000 and is shown, and grouped, as 1000.
         {dbl(999.9999999999999), "le", "1,000 E0"},

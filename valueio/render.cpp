@@ -94,16 +94,18 @@ bool refuse(textcore::TextSink& out) {
 }
 
 // Whether the first rendering of a value shows an exponent at every count that the
-// decimals search can settle on, 0 to 10: a finite value with e or E, or with g or G one
-// that lies beyond 1e10 or below 9.5e-5. Compared as bits, which raise no flag. Exact by
-// docs/design.md, "How vpr renders", step 4.
-inline bool exponent_is_certain(double v, char letter) {
+// decimals search can settle on, 0 to 10, or at the precision of a "%" spec, at most 10
+// where it is g: a finite value with e or E, or with g or G one that lies beyond 1e10 or
+// below 9.5e-5. Compared as bits, which raise no flag. Exact by docs/design.md, "How vpr
+// renders", step 4.
+inline bool exponent_is_certain(double v, char letter, int precision = kLastCount + 1) {
     if (letter == 'f' || letter == 'F') return false;
     std::uint64_t magnitude_bits = bits_of(v) & ~(std::uint64_t{1} << 63);
     if (magnitude_bits >= bits_of(INFINITY)) return false;
     if (letter == 'e' || letter == 'E') return true;
-    return magnitude_bits >= bits_of(1e10) ||
-           (magnitude_bits > 0 && magnitude_bits < bits_of(9.5e-5));
+    return precision <= kLastCount + 1 &&
+           (magnitude_bits >= bits_of(1e10) ||
+            (magnitude_bits > 0 && magnitude_bits < bits_of(9.5e-5)));
 }
 
 // The first rendering of a floating "%" spec: its literal text, and its one conversion as
@@ -147,8 +149,8 @@ std::size_t first_rendering(char* text, double real, char letter, int count,
 // ("d", "lu\n"): the digits with commas, then the rest of the spec as it stands, which
 // holds the spec's newline if it has one.
 struct IntegerText {
-    char
-        text[textcore::kGroupedIntegerRoom + kFormatRoom];  // the digits, then the rest of the spec
+    // The digits, then the rest of the spec.
+    char text[textcore::kGroupedIntegerRoom + kFormatRoom];
     const char* start;
     std::size_t length;
 };
@@ -220,9 +222,14 @@ struct IntegerText {
     bool engineering = false;
     const char* letter = floating ? spec + check.scan.letter : nullptr;
     if (floating && check.scan.percent) {
-        length = percent_rendering(text, sizeof text, spec, check.scan.length, check.shape,
-                                   arg.real, number);
-        if (length == 0) return refuse(out);
+        const FormatShape& shape = check.shape;
+        engineering = shape.literal_has_e || exponent_is_certain(arg.real, shape.conversion.letter,
+                                                                 shape.conversion.precision);
+        if (!engineering) {
+            length = percent_rendering(text, sizeof text, spec, check.scan.length, shape, arg.real,
+                                       number);
+            if (length == 0) return refuse(out);
+        }
     } else if (floating) {
         // A finite value rendered with e or E always shows its exponent, and so does one
         // rendered with g or G whatever the count, so the decimals search for it is skipped.
@@ -258,12 +265,17 @@ struct IntegerText {
     }
 
     // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
-    // or in the trailing text, is rendered anew in engineering notation. Digits written by
-    // the module's writers hold no letter: only the text after them is looked at.
-    std::size_t from = grouped ? number.end : 0;
-    if (floating && !engineering && from < length) {
-        engineering = std::memchr(text + from, 'e', length - from) ||
-                      std::memchr(text + from, 'E', length - from);
+    // or in the trailing text, is rendered anew in engineering notation. It is looked for
+    // where one may stand: not in digits that the module's writers wrote, and in a "%"
+    // spec's rendering only in a g conversion's number (the spec check saw the rest).
+    if (floating && !engineering) {
+        textcore::Span shown{grouped ? number.end : 0, length};
+        char c = check.shape.conversion.letter;
+        if (check.scan.percent && c != 'g' && c != 'G') shown = {0, 0};
+        else if (check.scan.percent) shown = number;
+        std::size_t n = shown.end - shown.begin;
+        engineering = n > 0 && (std::memchr(text + shown.begin, 'e', n) ||
+                                std::memchr(text + shown.begin, 'E', n));
     }
     if (engineering) {
         if (!engineering_notation(check.code, value, letter + 1, text, sizeof text, number,
