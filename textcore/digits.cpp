@@ -158,14 +158,17 @@ std::size_t fixed_text(char* out, std::size_t room, double value, int precision,
 std::size_t write_exponent(char* out, int exponent, bool plus, int least) {
     std::size_t length = 0;
     if (exponent < 0 || plus) out[length++] = exponent < 0 ? '-' : '+';
-    auto magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-    int shown = 1;
-    for (unsigned rest = magnitude; rest >= 10; rest /= 10) ++shown;
-    if (shown < least) shown = least;
-    length += static_cast<std::size_t>(shown);
-    for (char* p = out + length; shown-- > 0; magnitude /= 10)
-        *--p = static_cast<char>('0' + magnitude % 10);
-    return length;
+    auto magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);  // below 1000
+    if (magnitude >= 100 || least >= 3) {
+        put_group(out + length, magnitude);
+        return length + 3;
+    }
+    if (magnitude >= 10 || least == 2) {
+        put_pair(out + length, magnitude);
+        return length + 2;
+    }
+    out[length] = static_cast<char>('0' + magnitude);
+    return length + 1;
 }
 
 char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude) {

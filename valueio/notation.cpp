@@ -6,7 +6,6 @@
 
 #include "textcore/digits.h"
 #include "valueio/decimals.h"
-#include "valueio/exact.h"
 #include "valueio/load.h"
 #include "valueio/powers.h"
 #include "valueio/text_builder.h"
@@ -18,13 +17,27 @@ namespace {
 // " E-324": what follows the mantissa, at the longest.
 constexpr std::size_t kExponentRoom = 6;
 
+// floor(log10(a)) for a positive finite a, as a correctly rounded log10 gives it: the
+// largest k with a at or above the least double whose logarithm rounds to k or more
+// (docs/design.md, "The powers of ten and the engineering exponent"). From the binary
+// exponent, k or up to two below it.
+int rounded_log10(double a) {
+    std::uint64_t bits = bits_of(a);
+    int field = static_cast<int>(bits >> 52);
+    int binary = field != 0 ? field - 1023 : -1011 - __builtin_clzll(bits);
+    int k = floor_log10_of_two_to(binary);
+    if (k < kPowerMin) k = kPowerMin;
+    while (k < kPowerMax && a >= kPowersOfTen.log_at_least[k + 1 - kPowerMin]) ++k;
+    return k;
+}
+
 // The mantissa and exponent of a finite non-zero value, the mantissa held in Real (float
 // or double) at every step so that it carries that type's rounding.
 template <typename Real>
 Real normalised(Real v, std::int16_t& exponent) {
     constexpr double kBase = 10.0;
     double a = static_cast<double>(v >= 0 ? v : -v);
-    exponent = static_cast<std::int16_t>(rounded_log10_floor(a));
+    exponent = static_cast<std::int16_t>(rounded_log10(a));
     Real mantissa;
     if (exponent < -308) {
         // 10 to the power 309 or more lies beyond the double range: the value is brought
@@ -46,8 +59,9 @@ Real normalised(Real v, std::int16_t& exponent) {
 
 }  // namespace
 
-bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* text,
-                          std::size_t text_room, textcore::Span& number, bool& grouped) {
+std::size_t engineering_notation(std::int8_t code, const void* value, const char* trailing,
+                                 char* text, std::size_t text_room, textcore::Span& number,
+                                 bool& grouped) {
     bool single = code == T_FLOAT;
     double v = load_real(value, single);
     // Zero has no logarithm and shows as 0 E0; an infinity or a NaN shows as the fixed
@@ -69,7 +83,7 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
     }
     if (textcore::kFixedRoom + static_cast<std::size_t>(count) + kExponentRoom + kFormatRoom >=
         text_room)
-        return false;
+        return 0;
     // The mantissa from the digits the search found, else by the fixed writer; then " E"
     // and the exponent, then the trailing text.
     grouped = true;
@@ -85,9 +99,10 @@ bool engineering_notation(std::int8_t code, const void* value, const char* trail
     }
     // The trailing text is literal text (the spec check saw to it), its "%%" shown as "%".
     long copied = copy_literal(text + length, trailing, trailing + std::strlen(trailing));
-    if (copied < 0) return false;
-    text[length + static_cast<std::size_t>(copied)] = '\0';
-    return true;
+    if (copied < 0) return 0;
+    length += static_cast<std::size_t>(copied);
+    text[length] = '\0';
+    return length;
 }
 
 }  // namespace valueio::detail

@@ -16,10 +16,11 @@ namespace valueio::detail {
 // of three, then the trailing text, literal text whose "%%" shows as "%"; zero shows as
 // "0 E0", infinities and NaNs as the fixed writer writes them, before the trailing text.
 // number receives the place of the mantissa; grouped tells whether its commas are in
-// already. Returns false, text being no rendering, where the trailing text holds a
-// conversion of its own or the text would not fit.
-bool engineering_notation(std::int8_t code, const void* value, const char* trailing, char* text,
-                          std::size_t text_room, textcore::Span& number, bool& grouped);
+// already. Returns the length, or 0, text being no rendering, where the trailing text
+// holds a conversion of its own or the text would not fit.
+std::size_t engineering_notation(std::int8_t code, const void* value, const char* trailing,
+                                 char* text, std::size_t text_room, textcore::Span& number,
+                                 bool& grouped);
 
 }  // namespace valueio::detail
 

@@ -278,10 +278,9 @@ struct IntegerText {
                                 std::memchr(text + shown.begin, 'E', n));
     }
     if (engineering) {
-        if (!engineering_notation(check.code, value, letter + 1, text, sizeof text, number,
-                                  grouped))
-            return refuse(out);
-        length = std::strlen(text);
+        length =
+            engineering_notation(check.code, value, letter + 1, text, sizeof text, number, grouped);
+        if (length == 0) return refuse(out);
     }
     // Integers and floating values get commas in the integer part of the number alone.
     if (!grouped) length = group_digits(text, length, sizeof text, number);
