@@ -28,11 +28,9 @@ public:
             written_ += n;
         }
     }
+    // A short run: a field's padding is at most kWidestField.
     void repeat(char ch, std::size_t count) {
-        std::size_t room = written_ + 1 < size_ ? size_ - 1 - written_ : 0;
-        std::size_t n = count < room ? count : room;
-        std::memset(out_ + written_, ch, n);
-        written_ += n;
+        for (; count > 0 && written_ + 1 < size_; --count) out_[written_++] = ch;
     }
     void clear() { written_ = 0; }
     void terminate() {

@@ -22,15 +22,10 @@ std::size_t group_digits(char* text, std::size_t length, std::size_t text_room,
                          textcore::Span number) {
     // Start: three left of the number's last ".", or two left of its last digit.
     std::size_t start = number.end;
-    const char* point = nullptr;  // the number's last "."
-    for (const char* at = text + number.begin; at < text + number.end;) {
-        const void* found = std::memchr(at, '.', static_cast<std::size_t>(text + number.end - at));
-        if (!found) break;
-        point = static_cast<const char*>(found);
-        at = point + 1;
-    }
+    // A number holds one "." at most.
+    const void* point = std::memchr(text + number.begin, '.', number.end - number.begin);
     if (point) {
-        start = static_cast<std::size_t>(point - text);
+        start = static_cast<std::size_t>(static_cast<const char*>(point) - text);
         if (start < number.begin + 3) return length;
         start -= 3;
     } else {
