@@ -84,7 +84,9 @@ bool fixed_digits(double magnitude, int precision, std::uint64_t& digits) {
     std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
     if (field != 0) significand |= std::uint64_t{1} << 52;
     int shift = (field != 0 ? field - 1075 : -1074) + precision;
-    Wide product = multiply(significand, kPowers.five[precision]);
+    // Up to 5^4 the product fits one word.
+    Wide product = precision <= 4 ? widen(significand * kPowers.five[precision])
+                                  : multiply(significand, kPowers.five[precision]);
     if (shift >= 0) {
         if (shift >= 64 || shift_right(product, 64 - shift) != widen(0)) return false;
         digits = shift_left(product, shift).low;

@@ -28,9 +28,11 @@ public:
             written_ += n;
         }
     }
-    // A short run: a field's padding is at most kWidestField.
     void repeat(char ch, std::size_t count) {
-        for (; count > 0 && written_ + 1 < size_; --count) out_[written_++] = ch;
+        std::size_t room = written_ + 1 < size_ ? size_ - 1 - written_ : 0;
+        std::size_t n = count < room ? count : room;
+        std::memset(out_ + written_, ch, n);
+        written_ += n;
     }
     void clear() { written_ = 0; }
     void terminate() {
@@ -60,13 +62,15 @@ void put_repeated(Sink& sink, char ch, long count) {
     }
 }
 
-// Emits sign, zeros of the precision and body in a field of the conversion's width.
-// Returns the number of characters emitted.
+// Emits sign, zeros of the precision and body in a field of the conversion's width, which
+// does not count the body's `uncounted` characters (its commas). Returns the number of
+// characters emitted.
 template <typename Sink>
 long put_field(Sink& sink, const Conversion& c, char sign, long precision_zeros, const char* body,
-               std::size_t body_length, bool zero_pad) {
+               std::size_t body_length, bool zero_pad, std::size_t uncounted = 0) {
     long length = (sign ? 1 : 0) + precision_zeros + static_cast<long>(body_length);
-    long pad = c.width > length ? c.width - length : 0;
+    long counted = length - static_cast<long>(uncounted);
+    long pad = c.width > counted ? c.width - counted : 0;
     if (!c.left && !zero_pad) put_repeated(sink, ' ', pad);
     if (sign) sink.put(&sign, 1);
     if (!c.left && zero_pad) put_repeated(sink, '0', pad);
@@ -116,8 +120,7 @@ std::size_t put_scientific(char* out, double a, int precision, int* exponent) {
 }
 
 // The fixed rendering of a non-negative value, by the one fixed writer.
-std::size_t put_fixed(char* out, double a, int precision) {
-    bool commas = false;
+std::size_t put_fixed(char* out, double a, int precision, bool& commas) {
     return fixed_text(out, kFloatRoom, a, precision, commas);
 }
 
@@ -145,22 +148,26 @@ std::size_t ensure_point(char* text, std::size_t length) {
     return length + 1;
 }
 
-// The text of a magnitude (sign bit ignored) for one floating conversion letter.
-std::size_t floating_body(char* body, double v, char letter, int precision, bool alt) {
+// The text of a magnitude (sign bit ignored) for one floating conversion letter. commas
+// tells whether a fixed rendering's integer digits are wanted with commas, and receives
+// whether they got them.
+std::size_t floating_body(char* body, double v, char letter, int precision, bool alt,
+                          bool& commas) {
     std::size_t n;
     double a = std::fabs(v);
     if (!std::isfinite(a)) {
-        n = put_fixed(body, a, 0);  // "inf" or "nan", whatever the letter
+        n = put_fixed(body, a, 0, commas);  // "inf" or "nan", whatever the letter
     } else {
         int exponent;
         switch (letter) {
         case 'f':
         case 'F':
-            n = put_fixed(body, a, precision);
+            n = put_fixed(body, a, precision, commas);
             if (alt) n = ensure_point(body, n);
             break;
         case 'e':
         case 'E':
+            commas = false;
             n = put_scientific(body, a, precision, &exponent);
             if (alt) n = ensure_point(body, n);
             break;
@@ -168,7 +175,8 @@ std::size_t floating_body(char* body, double v, char letter, int precision, bool
             int significant = precision == 0 ? 1 : precision;
             n = put_scientific(body, a, significant - 1, &exponent);
             if (exponent >= -4 && exponent < significant)
-                n = put_fixed(body, a, significant - 1 - exponent);
+                n = put_fixed(body, a, significant - 1 - exponent, commas);
+            else commas = false;
             n = alt ? ensure_point(body, n) : strip_fraction_zeros(body, n);
         }
         }
@@ -179,12 +187,24 @@ std::size_t floating_body(char* body, double v, char letter, int precision, bool
     return n;
 }
 
+// A floating conversion's field. With commas (a request of the module's, not a flag of
+// the format) a fixed rendering gets them between its integer digits, where its width is
+// not filled with zeros, which are grouped with the digits; commas receives whether it did.
 template <typename Sink>
-long put_floating(Sink& sink, const Conversion& c, double v) {
+long put_floating(Sink& sink, const Conversion& c, double v, bool& commas) {
     char body[kFloatRoom + 1];
-    std::size_t n = floating_body(body, v, c.letter, c.precision < 0 ? 6 : c.precision, c.alt);
-    return put_field(sink, c, sign_char(c, std::signbit(v)), 0, body, n,
-                     c.zero && std::isfinite(v));
+    bool zero_pad = c.zero && std::isfinite(v);
+    commas = commas && !zero_pad;
+    std::size_t n =
+        floating_body(body, v, c.letter, c.precision < 0 ? 6 : c.precision, c.alt, commas);
+    // An integer part of L characters with its commas, at most 27 of them, holds (L - 1) / 4.
+    std::size_t comma_count = 0;
+    if (commas) {
+        std::size_t integer = 0;
+        while (integer < n && body[integer] != '.') ++integer;
+        comma_count = (integer - 1) / 4;
+    }
+    return put_field(sink, c, sign_char(c, std::signbit(v)), 0, body, n, zero_pad, comma_count);
 }
 
 template <typename Sink>
@@ -220,7 +240,10 @@ long put_conversion(Sink& sink, const Conversion& c, const FormatArg& arg) {
         return put_field(sink, c, 0, 0, &ch, 1, false);
     }
     case 's': return put_text(sink, c, arg.text);
-    default: return put_floating(sink, c, arg.real);
+    default: {
+        bool commas = false;
+        return put_floating(sink, c, arg.real, commas);
+    }
     }
 }
 
@@ -283,12 +306,12 @@ long format_to(TextSink& sink, const char* format, const FormatArg* args, std::s
     return format_into(sink, format, args, count, spans);
 }
 
-long format_floating(char* out, std::size_t size, double value, const Conversion& c) {
+long format_floating(char* out, std::size_t size, double value, const Conversion& c, bool& commas) {
     if (!valueio::detail::is_floating_letter(c.letter) || c.width > valueio::detail::kWidestField ||
         c.precision > valueio::detail::kWidestField)
         return -1;
     ArraySink sink(out, size);
-    long length = put_floating(sink, c, value);
+    long length = put_floating(sink, c, value, commas);
     if (static_cast<std::size_t>(length) >= size) return -1;
     sink.terminate();
     return length;
@@ -299,7 +322,8 @@ long format_floating(char* out, std::size_t size, double value, char letter, int
     Conversion c;
     c.letter = letter;
     c.precision = precision;
-    return format_floating(out, size, value, c);
+    bool commas = false;
+    return format_floating(out, size, value, c, commas);
 }
 
 long format_text(char* out, std::size_t size, const char* format, const FormatArg* args,

@@ -93,10 +93,12 @@ long format_text(char* out, std::size_t size, const char* format, const FormatAr
 
 // Writes a double into out[0..size), terminated, as its one floating conversion (e E f F
 // g G, with its flags, width and precision) writes it in a format: the same text, without
-// a format to read. Returns the length, or -1 when the conversion is not one the formatter
-// takes or the text does not fit.
+// a format to read. With commas set, a fixed rendering not filled with zeros gets commas
+// between its integer digits, which its width does not count; commas receives whether it
+// got them. Returns the length, or -1 when the conversion is not one the formatter takes
+// or the text does not fit.
 long format_floating(char* out, std::size_t size, double value,
-                     const valueio::detail::Conversion& conversion);
+                     const valueio::detail::Conversion& conversion, bool& commas);
 // The same for "%.<precision><letter>".
 long format_floating(char* out, std::size_t size, double value, char letter, int precision);
 

@@ -109,14 +109,16 @@ inline bool exponent_is_certain(double v, char letter, int precision = kLastCoun
 }
 
 // The first rendering of a floating "%" spec: its literal text, and its one conversion as
-// the formatter writes it, whose place goes to number. Returns 0 where it does not fit.
+// the formatter writes it, with commas where it can (grouped tells), whose place goes to
+// number. Returns 0 where it does not fit.
 std::size_t percent_rendering(char* text, std::size_t room, const char* spec,
                               std::size_t spec_length, const FormatShape& shape, double real,
-                              textcore::Span& number) {
+                              textcore::Span& number, bool& grouped) {
     long before = copy_literal(text, spec, spec + shape.begin);
     if (before < 0) return 0;
     auto at = static_cast<std::size_t>(before);
-    long shown = textcore::format_floating(text + at, room - at, real, shape.conversion);
+    grouped = true;
+    long shown = textcore::format_floating(text + at, room - at, real, shape.conversion, grouped);
     if (shown < 0) return 0;
     number = {at, at + static_cast<std::size_t>(shown)};
     long after = copy_literal(text + number.end, spec + shape.end, spec + spec_length);
@@ -220,6 +222,7 @@ struct IntegerText {
     std::size_t length = 0;
     bool grouped = false;  // its commas are in already
     bool engineering = false;
+    textcore::Span may_show_e{0, 0};  // where the first rendering may show an "e" or "E"
     const char* letter = floating ? spec + check.scan.letter : nullptr;
     if (floating && check.scan.percent) {
         const FormatShape& shape = check.shape;
@@ -227,8 +230,11 @@ struct IntegerText {
                                                                  shape.conversion.precision);
         if (!engineering) {
             length = percent_rendering(text, sizeof text, spec, check.scan.length, shape, arg.real,
-                                       number);
+                                       number, grouped);
             if (length == 0) return refuse(out);
+            // The spec check saw the literal text; only g may show an exponent.
+            char c = shape.conversion.letter;
+            if (c == 'g' || c == 'G') may_show_e = number;
         }
     } else if (floating) {
         // A finite value rendered with e or E always shows its exponent, and so does one
@@ -251,6 +257,7 @@ struct IntegerText {
                 number = {0, length};
                 for (const char* t = letter + 1; *t; ++t) text[length++] = *t;
                 text[length] = '\0';
+                may_show_e = {number.end, length};  // digits hold no letter
             } else {
                 grouped = false;
                 append_decimals_format(builder, count, single, letter);
@@ -262,20 +269,15 @@ struct IntegerText {
         long formatted = textcore::format_text(text, sizeof text, format, &arg, 1, &number);
         if (formatted < 0 || static_cast<std::size_t>(formatted) >= sizeof text) return refuse(out);
         length = static_cast<std::size_t>(formatted);
+        may_show_e = {0, length};
     }
 
     // A floating value whose first rendering shows an "e" or "E" anywhere, in the number
-    // or in the trailing text, is rendered anew in engineering notation. It is looked for
-    // where one may stand: not in digits that the module's writers wrote, and in a "%"
-    // spec's rendering only in a g conversion's number (the spec check saw the rest).
-    if (floating && !engineering) {
-        textcore::Span shown{grouped ? number.end : 0, length};
-        char c = check.shape.conversion.letter;
-        if (check.scan.percent && c != 'g' && c != 'G') shown = {0, 0};
-        else if (check.scan.percent) shown = number;
-        std::size_t n = shown.end - shown.begin;
-        engineering = n > 0 && (std::memchr(text + shown.begin, 'e', n) ||
-                                std::memchr(text + shown.begin, 'E', n));
+    // or in the trailing text, is rendered anew in engineering notation.
+    std::size_t n = may_show_e.end - may_show_e.begin;
+    if (floating && !engineering && n > 0) {
+        engineering = std::memchr(text + may_show_e.begin, 'e', n) ||
+                      std::memchr(text + may_show_e.begin, 'E', n);
     }
     if (engineering) {
         length =
