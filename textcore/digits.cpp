@@ -75,9 +75,8 @@ void put_integer(char* end, Unsigned digits, std::size_t integer, std::size_t co
 }
 
 // The magnitude times 10^precision rounded to an integer with ties to even, for a finite
-// magnitude and a precision up to kFiveMax: the significand m times 2^e is m * 5^p *
-// 2^(e + p), whose product m * 5^p (below 2^106) is exact. False where the digits exceed
-// 64 bits.
+// magnitude and a precision up to kFiveMax; false where the digits exceed 64 bits. Exact
+// by docs/design.md, "How vpr renders", step 3.
 bool fixed_digits(double magnitude, int precision, std::uint64_t& digits) {
     std::uint64_t bits = bits_of(magnitude) & ~(std::uint64_t{1} << 63);
     int field = static_cast<int>(bits >> 52);

@@ -17,10 +17,9 @@ namespace {
 // " E-324": what follows the mantissa, at the longest.
 constexpr std::size_t kExponentRoom = 6;
 
-// floor(log10(a)) for a positive finite a, as a correctly rounded log10 gives it: the
-// largest k with a at or above the least double whose logarithm rounds to k or more
-// (docs/design.md, "The powers of ten and the engineering exponent"). From the binary
-// exponent, k or up to two below it.
+// floor(log10(a)) for a positive finite a, as a correctly rounded log10 gives it, from
+// the table of least doubles (docs/design.md, "The powers of ten and the engineering
+// exponent"), counted up from the binary exponent's estimate.
 int rounded_log10(double a) {
     std::uint64_t bits = bits_of(a);
     int field = static_cast<int>(bits >> 52);
