@@ -12,7 +12,6 @@
 #include "valueio/classify.h"
 #include "valueio/decimals.h"
 #include "valueio/digits.h"
-#include "valueio/exact.h"
 #include "valueio/load.h"
 #include "valueio/notation.h"
 #include "valueio/text_builder.h"
