@@ -156,10 +156,10 @@ std::size_t fixed_text(char* out, std::size_t room, double value, int precision,
     return fixed_chars(out, room, value, precision);
 }
 
-std::size_t write_exponent(char* out, int exponent, bool plus, int least) {
+std::size_t write_small(char* out, int value, bool plus, int least) {
     std::size_t length = 0;
-    if (exponent < 0 || plus) out[length++] = exponent < 0 ? '-' : '+';
-    auto magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);  // below 1000
+    if (value < 0 || plus) out[length++] = value < 0 ? '-' : '+';
+    auto magnitude = static_cast<unsigned>(value < 0 ? -value : value);
     if (magnitude >= 100 || least >= 3) {
         put_group(out + length, magnitude);
         return length + 3;

@@ -26,10 +26,10 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
 // hold the longest rendering at the precision and one byte more.
 std::size_t fixed_text(char* out, std::size_t room, double value, int precision, bool& commas);
 
-// Writes a decimal exponent below 1000 in magnitude: "-" when it is negative, else "+"
-// when plus is set, then its digits, at least `least` of them, up to 3 ("+006" for 6 with
-// 3). Returns the length.
-std::size_t write_exponent(char* out, int exponent, bool plus, int least);
+// Writes an integer below 1000 in magnitude, an exponent or a count: "-" when it is
+// negative, else "+" when plus is set, then its digits, at least `least` of them, up to 3
+// ("+006" for 6 with 3). Returns the length.
+std::size_t write_small(char* out, int value, bool plus, int least);
 
 // "-18,446,744,073,709,551,615": the longest that write_grouped_integer writes.
 constexpr std::size_t kGroupedIntegerRoom = 1 + 20 + 6;

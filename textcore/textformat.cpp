@@ -116,7 +116,7 @@ std::size_t put_scientific(char* out, double a, int precision, int* exponent) {
     int value = 0;
     for (const char* d = e + 2; d < end; ++d) value = value * 10 + (*d - '0');
     *exponent = e[1] == '-' ? -value : value;
-    return static_cast<std::size_t>(e + 1 - out) + write_exponent(e + 1, *exponent, true, 3);
+    return static_cast<std::size_t>(e + 1 - out) + write_small(e + 1, *exponent, true, 3);
 }
 
 // The fixed rendering of a non-negative value, by the one fixed writer.

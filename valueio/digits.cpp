@@ -7,17 +7,6 @@
 
 namespace valueio::detail {
 
-void count_digits(int count, char (&digits)[kCountDigitsRoom]) {
-    if (count >= 10) {
-        digits[0] = static_cast<char>('0' + count / 10);
-        digits[1] = static_cast<char>('0' + count % 10);
-        digits[2] = '\0';
-    } else {
-        digits[0] = static_cast<char>('0' + count);
-        digits[1] = '\0';
-    }
-}
-
 std::size_t group_digits(char* text, std::size_t length, std::size_t text_room,
                          textcore::Span number) {
     // Start: three left of the number's last ".", or two left of its last digit.

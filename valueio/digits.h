@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The digits of a count, and the digit grouping step of vpr: the commas between groups of
-// three integer digits. The digits of values are written by textcore/digits.h.
+// The digit grouping step of vpr: the commas between groups of three integer digits. The
+// digits themselves are written by textcore/digits.h.
 #ifndef VALUEIO_DIGITS_H
 #define VALUEIO_DIGITS_H
 
@@ -9,10 +9,6 @@
 #include "textcore/textformat.h"
 
 namespace valueio::detail {
-
-// The decimal digits of a count from 0 to 99, terminated.
-constexpr std::size_t kCountDigitsRoom = 3;
-void count_digits(int count, char (&digits)[kCountDigitsRoom]);
 
 // The digit grouping step: inserts "," between groups of three digits of the integer part
 // of the number that lies at number in text[0..length), counting leftward from its "."

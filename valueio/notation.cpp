@@ -94,7 +94,7 @@ std::size_t engineering_notation(std::int8_t code, const void* value, const char
     if (finite) {
         text[length++] = ' ';
         text[length++] = 'E';
-        length += textcore::write_exponent(text + length, exponent, false, 1);
+        length += textcore::write_small(text + length, exponent, false, 1);
     }
     // The trailing text is literal text (the spec check saw to it), its "%%" shown as "%".
     long copied = copy_literal(text + length, trailing, trailing + std::strlen(trailing));

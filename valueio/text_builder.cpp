@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "valueio/text_builder.h"
 
-#include "valueio/digits.h"
+#include "textcore/digits.h"
 
 namespace valueio::detail {
 
@@ -16,10 +16,9 @@ void TextBuilder::append(const char* piece, std::size_t length) {
 }
 
 void append_decimals_format(TextBuilder& format, int count, bool single, const char* rest) {
-    char digits[kCountDigitsRoom];
-    count_digits(count, digits);
+    char digits[3];
     format.append("%.");
-    format.append(digits);
+    format.append(digits, textcore::write_small(digits, count, false, 1));
     if (!single) format.append("l");
     format.append(rest);
 }
