@@ -172,7 +172,8 @@ std::size_t write_small(char* out, int value, bool plus, int least) {
     return length + 1;
 }
 
-char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude) {
+template <bool kCommas>
+char* write_integer(char* end, bool negative, std::uint64_t magnitude) {
     // From the last digit, a group of three and its comma at a time: nothing needs the
     // length first.
     char* p = end;
@@ -180,7 +181,7 @@ char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude) {
         p -= 3;
         put_group(p, static_cast<unsigned>(magnitude % 1000));
         magnitude /= 1000;
-        *--p = ',';
+        if (kCommas) *--p = ',';
     }
     auto lead = static_cast<unsigned>(magnitude);
     if (lead >= 100) {
@@ -195,5 +196,8 @@ char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude) {
     if (negative) *--p = '-';
     return p;
 }
+
+template char* write_integer<false>(char*, bool, std::uint64_t);
+template char* write_integer<true>(char*, bool, std::uint64_t);
 
 }  // namespace textcore

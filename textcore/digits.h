@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Decimal digits written from integers: an integer with commas, and the one writer of
-// fixed notation, which the formatter's f and g and the module's renderings share.
+// Decimal digits written from integers, shared by the formatter and the module: integers,
+// the one writer of fixed notation, and small integers such as exponents.
 #ifndef TEXTCORE_DIGITS_H
 #define TEXTCORE_DIGITS_H
 
@@ -31,13 +31,14 @@ std::size_t fixed_text(char* out, std::size_t room, double value, int precision,
 // ("+006" for 6 with 3). Returns the length.
 std::size_t write_small(char* out, int value, bool plus, int least);
 
-// "-18,446,744,073,709,551,615": the longest that write_grouped_integer writes.
-constexpr std::size_t kGroupedIntegerRoom = 1 + 20 + 6;
+// "-18,446,744,073,709,551,615": the longest that write_integer writes.
+constexpr std::size_t kIntegerRoom = 1 + 20 + 6;
 
-// Writes an integer with commas between groups of three digits, after a minus sign when
-// negative, so that it ends just before end; returns where it begins, at most
-// kGroupedIntegerRoom characters before end.
-char* write_grouped_integer(char* end, bool negative, std::uint64_t magnitude);
+// Writes an integer, after a minus sign when negative, with commas between groups of three
+// digits when kCommas is set, so that it ends just before end; returns where it begins, at
+// most kIntegerRoom characters before end.
+template <bool kCommas>
+char* write_integer(char* end, bool negative, std::uint64_t magnitude);
 
 }  // namespace textcore
 

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <type_traits>
 
 #include "textcore/digits.h"
@@ -89,17 +88,12 @@ char sign_char(const Conversion& c, bool negative) {
 
 template <typename Sink>
 long put_integer(Sink& sink, const Conversion& c, bool negative, unsigned long long magnitude) {
-    char digits[std::numeric_limits<unsigned long long>::digits10 + 1];
-    std::size_t n = 0;
+    char digits[kIntegerRoom];
     char* end = digits + sizeof digits;
     char* p = end;
-    if (magnitude != 0 || c.precision != 0) {  // "%.0d" of 0 has no digits
-        do {
-            *--p = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-    }
-    n = static_cast<std::size_t>(end - p);
+    if (magnitude != 0 || c.precision != 0)  // "%.0d" of 0 has no digits
+        p = write_integer<false>(end, false, magnitude);
+    auto n = static_cast<std::size_t>(end - p);
     long zeros = c.precision > static_cast<long>(n) ? c.precision - static_cast<long>(n) : 0;
     return put_field(sink, c, sign_char(c, negative), zeros, p, n, c.zero && c.precision < 0);
 }

@@ -151,7 +151,7 @@ std::size_t first_rendering(char* text, double real, char letter, int count,
 // holds the spec's newline if it has one.
 struct IntegerText {
     // The digits, then the rest of the spec.
-    char text[textcore::kGroupedIntegerRoom + kFormatRoom];
+    char text[textcore::kIntegerRoom + kFormatRoom];
     const char* start;
     std::size_t length;
 };
@@ -171,8 +171,8 @@ struct IntegerText {
     }
     const char* rest = spec + check.shape.end;
     std::size_t rest_length = check.scan.length - check.shape.end;
-    char* digits_end = out.text + textcore::kGroupedIntegerRoom;
-    char* start = textcore::write_grouped_integer(digits_end, negative, magnitude);
+    char* digits_end = out.text + textcore::kIntegerRoom;
+    char* start = textcore::write_integer<true>(digits_end, negative, magnitude);
     if (rest_length > 0) std::memcpy(digits_end, rest, rest_length);
     out.start = start;
     out.length = static_cast<std::size_t>(digits_end - start) + rest_length;
