@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include "textcore/digits.h"
 #include "textcore/floatchars.h"
@@ -33,7 +32,6 @@ public:
         std::memset(out_ + written_, ch, n);
         written_ += n;
     }
-    void clear() { written_ = 0; }
     void terminate() {
         if (size_ > 0) out_[written_] = '\0';
     }
@@ -255,18 +253,16 @@ bool matches_arguments(const char* format, const FormatArg* args, std::size_t co
     return whole && used == count;
 }
 
-// The format's text into the sink, each conversion checked against its argument: a format
-// that does not match them is refused as a whole. Into a generic sink the whole format is
-// checked before anything is emitted; an array is written in the same walk, and emptied
-// again where the format is refused.
+// The format's text into the sink: the whole format is checked against the arguments
+// before anything is emitted, then walked again, emitting the literal runs and the
+// conversions in order.
 template <typename Sink>
 long format_into(Sink& sink, const char* format, const FormatArg* args, std::size_t count,
                  Span* spans) {
-    constexpr bool kArray = std::is_same_v<Sink, ArraySink>;
-    if (!format || (!kArray && !matches_arguments(format, args, count))) return -1;
+    if (!format || !matches_arguments(format, args, count)) return -1;
     long total = 0;
     std::size_t i = 0;
-    bool whole = valueio::detail::walk_format(
+    valueio::detail::walk_format(
         format, false,
         [&](const char* first, const char* last) {
             // Counted in the long of the whole text's length, which has 32 bits on Windows
@@ -277,10 +273,6 @@ long format_into(Sink& sink, const char* format, const FormatArg* args, std::siz
             return true;
         },
         [&](const char*, const Conversion& c, const char*) {
-            Argument kind = Argument::Int;
-            if (kArray &&
-                !(valueio::detail::argument_taken(c, kind) && i < count && args[i].kind == kind))
-                return false;
             long begin = total;
             total += put_conversion(sink, c, args[i]);
             if (spans)
@@ -288,9 +280,7 @@ long format_into(Sink& sink, const char* format, const FormatArg* args, std::siz
             ++i;
             return true;
         });
-    if (whole && i == count) return total;
-    if constexpr (kArray) sink.clear();
-    return -1;
+    return total;
 }
 
 }  // namespace
