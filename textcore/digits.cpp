@@ -16,9 +16,8 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The powers that the digits need: 10^k up to 10^19, the largest in 64 bits, and 5^k up
-// to 5^22, the largest power of ten whose odd part a double's significand times fits in
-// 128 bits many times over.
+// The powers that the digits need: 10^k up to 10^19, the largest in 64 bits, and 5^k for
+// the precisions up to 22 that fixed_digits serves (to_chars writes those beyond).
 constexpr int kTenMax = 19;
 constexpr int kFiveMax = 22;
 struct Powers {
@@ -83,7 +82,7 @@ bool fixed_digits(double magnitude, int precision, std::uint64_t& digits) {
     std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
     if (field != 0) significand |= std::uint64_t{1} << 52;
     int shift = (field != 0 ? field - 1075 : -1074) + precision;
-    // Up to 5^4 the product fits one word.
+    // A 53-bit significand times 5^4 or less fits one word.
     Wide product = precision <= 4 ? widen(significand * kPowers.five[precision])
                                   : multiply(significand, kPowers.five[precision]);
     if (shift >= 0) {
@@ -144,7 +143,7 @@ std::size_t fixed_text(char* out, std::size_t room, double value, int precision,
     std::uint64_t bits = bits_of(value);
     if ((bits >> 52 & 0x7ff) == 0x7ff) {  // an infinity or a NaN
         commas = false;
-        std::size_t sign = bits >> 63;
+        auto sign = static_cast<std::size_t>(bits >> 63);
         out[0] = '-';
         std::memcpy(out + sign, bits << 12 == 0 ? "inf" : "nan", 3);
         return sign + 3;
