@@ -61,18 +61,6 @@ Unsigned put_last_digits(char* end, Unsigned digits, std::size_t count) {
     return digits;
 }
 
-// The integer part with a comma after every third digit from its end.
-template <typename Unsigned>
-void put_integer(char* end, Unsigned digits, std::size_t integer, std::size_t commas) {
-    for (; commas > 0; --commas, integer -= 3) {
-        end -= 3;
-        put_group(end, static_cast<unsigned>(digits % 1000));
-        digits /= 1000;
-        *--end = ',';
-    }
-    put_last_digits(end, digits, integer);
-}
-
 // The magnitude times 10^precision rounded to an integer with ties to even, for a finite
 // magnitude and a precision up to kFiveMax; false where the digits exceed 64 bits. Exact
 // by docs/design.md, "How vpr renders", step 3.
@@ -133,8 +121,8 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
         p -= fraction;
         *--p = '.';
     }
-    if (digits >> 32) put_integer(p, digits, integer, comma_count);
-    else put_integer(p, static_cast<std::uint32_t>(digits), integer, comma_count);
+    if (commas) write_integer<true>(p, false, digits);
+    else write_integer<false>(p, false, digits);
     if (negative) out[0] = '-';
     return length;
 }
