@@ -11,7 +11,9 @@
 #include <random>
 
 #include "bits.h"
+#include "hard_values.h"
 #include "log_bounds_derivation.h"
+#include "reference_search.h"
 #include "textcore/wide.h"
 #include "valueio/decimals.h"
 #include "valueio/exact.h"
@@ -258,6 +260,120 @@ TEST(FirstDigit, ReadsBackOnlyAsTheNearestDoubleToItsNumber) {
     for (double v : {0.0, 0.5, 0x1.fffffffffffffp-1, 5e-324, kInf, -kInf, std::nan(""),
                      0x1.fffffffffffffp+1023})
         EXPECT_FALSE(claimed(v)) << std::hexfloat << v;
+}
+
+// The doubles nearest to D * 10^k and their neighbours, where a rendering of few digits
+// reads back as the value itself or as a double next to it: ndp, and the search without
+// its start, agree with the plain search (snprintf and strtod) on each, with e, f and g,
+// and on its negation.
+TEST(DecimalsSearch, AgreesWithThePlainSearchNextToPowersOfTen) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    for (int k = -12; k <= vd::kPowerMax; ++k) {
+        for (int d = 1; d <= 9; ++d) {
+            char text[16];
+            int length = std::snprintf(text, sizeof text, "%de%d", d, k);
+            double nearest = 0;
+            ASSERT_TRUE(vd::read_back(text, text + length, nearest)) << text;
+            if (nearest == kInf) continue;
+            double below = nearest, above = nearest;
+            for (int step = 0; step <= 3; ++step) {
+                for (double v : {below, above, -above}) {
+                    for (const char* spec : {"le", "lG", "lf"}) {
+                        int expected = reference::decimals(v, false, spec[1]);
+                        ASSERT_EQ(valueio::ndp(&v, spec), expected)
+                            << spec << " " << std::hexfloat << v;
+                        ASSERT_EQ(vd::decimals_search(v, false, spec[1], 0, nullptr), expected)
+                            << spec << " " << std::hexfloat << v << ", without the start";
+                    }
+                }
+                below = std::nextafter(below, 0.0);
+                above = std::nextafter(above, kInf);
+            }
+        }
+    }
+}
+
+// The search without its start, from count 0, against the plain search on the hard values
+// (tests/hard_values.h): every count decided from the digits on the finest grid, or by
+// its literal trial.
+TEST(DecimalsSearch, WithoutItsStartAgreesWithThePlainSearchOnHardValues) {
+    hard_values::Generator values;
+    for (long i = 0; i < 200000; ++i) {
+        hard_values::Hard h = values.next();
+        ASSERT_EQ(vd::decimals_search(h.value, h.single, h.letter, 0, nullptr),
+                  reference::decimals(h.value, h.single, h.letter))
+            << h.spec << " " << std::hexfloat << h.value;
+    }
+}
+
+// The edges of the search's arithmetic against the plain search, for ndp and for the
+// search without its start: the powers of two where the neighbours' distance crosses the
+// threshold (2^23 for doubles, 2^-6 for floats) and where f's fixed grid ends, ties of the
+// rendering and of the reading back, subnormals, grids beyond 10^22, g's counts 0 and 1.
+TEST(DecimalsSearch, AgreesWithThePlainSearchAtTheEdgesOfItsArithmetic) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double edges[] = {
+        0x1p23,
+        std::nextafter(0x1p23, 0.0),
+        std::nextafter(0x1p23, kInf),
+        0x1p22,
+        std::nextafter(0x1p22, 0.0),
+        0x1p24,
+        std::nextafter(0x1p24, 0.0),
+        0x1p53 - 1.5,
+        8388607.5,
+        8388608.5,
+        4194304.5,
+        8388608 + 1e-9,
+        8388608 - 1e-9,
+        4194304 - 1.4e-9,
+        2.5,
+        0.125,
+        0.375,
+        1e-9,
+        0.5e-9,
+        std::nextafter(0.5e-9, 1.0),
+        1.5e-9,
+        2.5e-9,
+        0x1p-6,
+        std::nextafter(0x1p-6, 1.0),
+        0x1.fffffep-7,
+        0x1p-5,
+        16777215.0,
+        16777217.0,
+        3.4028234663852886e38,
+        1e-40,
+        1e-30,
+        5e-324,
+        2.2250738585072014e-308,
+        4.9e-310,
+        1e23,
+        9.999999999999999e22,
+        5e22,
+        1.2345678901234567e24,
+        1.7976931348623157e308,
+        0.5,
+        7e5,
+        9.5,
+        99.95,
+        0.0009999,
+        3e6 - 9.3e-10,
+    };
+    for (double edge : edges) {
+        for (double v : {edge, -edge}) {
+            for (const char* spec : {"lf", "le", "lg", "f", "e", "g"}) {
+                bool single = spec[0] != 'l';
+                char letter = spec[single ? 0 : 1];
+                float f = static_cast<float>(v);
+                double w = single ? static_cast<double>(f) : v;
+                int expected = reference::decimals(w, single, letter);
+                EXPECT_EQ(single ? valueio::ndp(&f, spec) : valueio::ndp(&v, spec), expected)
+                    << spec << " " << std::hexfloat << w;
+                EXPECT_EQ(vd::decimals_search(w, single, letter, 0, nullptr), expected)
+                    << spec << " " << std::hexfloat << w << ", without the start";
+            }
+        }
+    }
 }
 
 }  // namespace

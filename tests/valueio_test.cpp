@@ -125,8 +125,8 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {flt(123456.789f),    "f", 2},
         {flt(9999.999f),      "f", 3},
         {dbl(123.45678901), "le", 10},  // eleven significant digits
-        // Beyond 1e22: the nearest double to the digits times the power, from its leading
-        // 128 bits; below 0.5e-9 with e or g, the first count.
+        // Beyond 1e22: from the leading bits of the power; below 0.5e-9 with e or g, the
+        // first count.
         {dbl(1.2345e30),     "le", 4},
         {dbl(6.02214076e23), "lg", 9},
         {dbl(1e23),          "le", 0},   // 10^23 lies halfway between two doubles
@@ -134,7 +134,7 @@ TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
         {dbl(-3e200),        "lG", 0},
         {dbl(0x1.f5aa543c31386p+665), "lg", 10},  // one below 3e200
         {dbl(1.7976931348623157e308), "le", 10},
-        {flt(1e30f),         "e",  0},   // a float: a literal trial
+        {flt(1e30f),         "e",  0},   // a float beyond 1e22
         {dbl(1e-30),         "le", 0},
         {dbl(1e300),        "lf", 0},
         {dbl(kInf),         "lf", 0},   // inf - inf is not a number, which ends the search

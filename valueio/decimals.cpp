@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The decimals search. Each count's trial renders the value and reads it back; the same
-// outcome is had exactly, without any text, from the value's digits on the count's grid
-// (integer arithmetic) and the double that reading them gives (one correctly rounded
-// operation). Where that arithmetic does not reach, the trial is made literally.
+// The decimals search. Each count's trial renders the value and reads it back; its outcome
+// is had without any text, in integer arithmetic: at the start from the value's first digit
+// or its digits at nine decimals, then from its digits on the finest grid of the conversion
+// letter. Where that arithmetic cannot tell, the trial is made literally. Why each is
+// exact: docs/design.md, "How ndp decides a count".
 #include "valueio/decimals.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "textcore/fpenv.h"
 #include "textcore/textformat.h"
+#include "textcore/wide.h"
 #include "valueio/exact.h"
 #include "valueio/load.h"
 #include "valueio/numscan.h"
@@ -20,55 +21,322 @@
 namespace valueio {
 namespace {
 
-using detail::kExactPowerMax;
+using detail::DecimalsStart;
 using detail::kLastCount;
 using detail::kPowersOfTen;
+using detail::Rounded;
+using textcore::bits_of;
+using textcore::Wide;
 
 constexpr double kReproductionThreshold = 1e-9;
+static_assert(kReproductionThreshold == 0x1.12e0be826d695p-30, "1e-9 as below");
+constexpr std::uint64_t kThresholdSignificand = 0x112e0be826d695;
+constexpr int kThresholdExponent = -82;
+constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 52;
+constexpr std::uint64_t kThresholdBits =
+    std::uint64_t{1023 + 52 + kThresholdExponent} << 52 | (kThresholdSignificand - kLeadingBit);
+constexpr std::uint64_t kInfinityBits = 0x7ff0000000000000;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-// 10^-307 is the least power of ten in the normal range (from 2^-1022, about 2.2e-308).
-constexpr int kNormalPowerMax = 307;
 // Below it, the fixed grid decides a double's count with f: reading back errs by less than
 // 0.47e-9 there.
 constexpr double kFixedGridLimit = 0x1p23;
-// Adding and then taking away 2^52 rounds a non-negative double below it to an integer.
-constexpr double kTwoTo52 = 0x1p52;
 // ndp's candidates: the largest double in fixed notation with nine decimals.
-constexpr std::size_t kCandidateRoom = 1 + detail::kLargestIntegerDigits + 1 + detail::kLastCount;
+constexpr std::size_t kCandidateRoom = 1 + detail::kLargestIntegerDigits + 1 + kLastCount;
 
-// Whether a reading back passes: a float is compared at its own precision, the text read
-// back narrowed first; "not at or above the threshold" rather than "below", so that a NaN
-// ends the search.
-bool reproduces(double real, bool single, double back) {
-    double difference = single ? real - static_cast<double>(static_cast<float>(back)) : real - back;
-    return !(std::fabs(difference) >= kReproductionThreshold);
+// 10^-grid as bits * 2^exponent: exactly 5^q * 2^q for q = -grid from 0 to 20; for a grid
+// above 0, the leading 64 bits of 5^-grid, below it by less than two units of their last
+// place. Means 2, step 2.
+struct Power {
+    std::uint64_t bits;
+    int exponent;
+    bool exact;
+};
+Power power_for(int grid) {
+    if (grid > 0)
+        return {kPowersOfTen.inverse_five_high[grid],
+                kPowersOfTen.inverse_five_exponent[grid] - grid, false};
+    int q = -grid;
+    std::uint64_t five = q <= detail::kIntegerPowerMax ? kPowersOfTen.integer[q] >> q
+                                                       : (kPowersOfTen.integer[19] >> 19) * 5;
+    return {five, q, true};
 }
 
-// A count's outcome judged in double arithmetic alone, where that is certain.
+// A quantity in units of the grid with 64 bits below the point: the true value lies in
+// [value, value + slack], in units of the last bit.
+struct Units {
+    Wide value;
+    std::uint64_t slack;
+    bool fits;
+};
+
+Wide upper(const Units& u) { return textcore::add(u.value, textcore::widen(u.slack)); }
+
+// A product of a power's bits times 2^-shift in units: what the shift drops is slack, and
+// for an inexact power the multiple's share of its error. Means 2, step 2.
+[[gnu::always_inline]] inline Units shifted(Wide product, int shift, std::uint64_t multiple,
+                                            bool exact) {
+    if (shift <= 0) {  // room for it where the product lies below 2^(128 + shift)
+        int left = -shift;
+        if (left >= 64 || (left > 0 && product.high >> (64 - left) != 0)) return {{}, 0, false};
+        std::uint64_t slack = 0;
+        if (!exact) {
+            if (left >= 62 || multiple >> (62 - left) != 0) return {{}, 0, false};
+            slack = (2 * multiple << left) + 3;
+        }
+        return {textcore::shift_left(product, left), slack, true};
+    }
+    Wide value = shift < 128 ? textcore::shift_right(product, shift) : Wide{0, 0};
+    bool dropped =
+        shift < 128 ? textcore::shift_left(value, shift) != product : product != Wide{0, 0};
+    std::uint64_t share = shift < 64 ? multiple >> shift : 0;
+    return {value, exact ? (dropped ? 1u : 0u) : 2 * share + 3, true};
+}
+
+// multiple * 2^exponent / 10^grid in units.
+[[gnu::always_inline]] inline Units scaled(std::uint64_t multiple, int exponent,
+                                           const Power& power) {
+    int shift = -(exponent + power.exponent + 64);
+    Wide product =
+        multiple == 1 ? textcore::widen(power.bits) : textcore::multiply(multiple, power.bits);
+    return shifted(product, shift, multiple, power.exact);
+}
+
+// A count's rendering on the grid 10^s (in units): its digits, on which side of the value
+// it lies, and its distance from the value, in [near, far]. known is false where the
+// rounding cannot be told. Means 2, step 3.
+struct Rendering {
+    bool known;
+    bool above;
+    std::uint64_t digits;
+    Wide near, far;
+};
+
+[[gnu::always_inline]] inline Rendering rendering_at(const Units& x, int s, std::uint64_t parity) {
+    std::uint64_t step = kPowersOfTen.integer[s];
+    std::uint64_t whole = x.value.high / step;
+    Wide rest{x.value.high - whole * step, x.value.low};
+    Wide rest_high = textcore::add(rest, textcore::widen(x.slack));
+    Wide half = s == 0 ? Wide{0, std::uint64_t{1} << 63} : Wide{step / 2, 0};
+    bool above;
+    if (textcore::compare(rest_high, half) < 0) above = false;
+    else if (textcore::compare(rest, half) > 0) above = true;
+    else if (x.slack == 0) above = ((whole + parity) & 1) != 0;  // a tie, to the even digits
+    else return {false, false, 0, {}, {}};
+    if (!above) return {true, false, whole, rest, rest_high};
+    Wide full{step, 0};
+    return {true, true, whole + 1, textcore::subtract(full, rest_high),
+            textcore::subtract(full, rest)};
+}
+
 enum class Outcome { kFails, kPasses, kUnknown };
 
-// The count on the grid 10^-scale passes where the value rounds to zero there and lies
-// below the threshold, fails where a lower bound of its difference reaches the threshold;
-// kUnknown elsewhere. Exact by docs/design.md, "How ndp decides a count", means 2.
-Outcome foretold(double real, double magnitude, bool single, int scale) {
-    if (scale > detail::kPowerMax || scale < -kNormalPowerMax) return Outcome::kUnknown;
-    double scaled = scale >= 0 ? magnitude * detail::power_of_ten(scale)
-                               : magnitude / detail::power_of_ten(-scale);
-    if (scaled < 0.5 * (1 - 0x1p-50))
-        return reproduces(real, single, 0.0) ? Outcome::kPasses : Outcome::kFails;
-    if (!(scaled < kTwoTo52)) return Outcome::kUnknown;
-    double nearest = (scaled + kTwoTo52) - kTwoTo52;  // the nearest integer
-    double off = std::fabs(scaled - nearest) - scaled * 0x1p-51;
-    double step = detail::power_of_ten(-scale);
-    // A double reads back within a rounding of the rendered number; a float is then
-    // narrowed, within a rounding at single precision.
-    double rounding = magnitude * (single ? 0x1p-21 : 0x1p-51);
-    double least_difference = off * step * (1 - 0x1p-50) - rounding;
-    return least_difference > kReproductionThreshold * (1 + 0x1p-50) ? Outcome::kFails
-                                                                     : Outcome::kUnknown;
+Wide less_or_zero(Wide a, Wide b) {
+    return textcore::compare(a, b) > 0 ? textcore::subtract(a, b) : Wide{0, 0};
 }
 
-using textcore::bits_of;
+// Whether a value passes where its rendering is zero: it reads back as zero.
+bool zero_passes(std::uint64_t magnitude_bits) { return magnitude_bits < kThresholdBits; }
+
+// A count's outcome from its rendering's distance, in units. Means 2, step 4.
+struct Judge {
+    bool neighbours_far;  // every other double (float) lies the threshold or more away
+    bool single;
+    bool bottom;       // the value is its binade's least: half a step below
+    bool even;         // its significand is
+    bool next_binade;  // a rendering above may lie beyond the value's binade
+    Units step;        // half the value's step
+    Units threshold;
+
+    // Above this distance every rendering fails.
+    Wide widest() const {
+        Wide high = upper(step);
+        if (neighbours_far)
+            return single ? textcore::add(
+                                high, textcore::add(textcore::shift_right(high, 28), Wide{0, 1}))
+                          : high;
+        // A float's step and double's half step; twice the half step in the next binade.
+        Wide rounding = single ? textcore::shift_left(high, 2) : textcore::shift_left(high, 1);
+        return textcore::add(upper(threshold), rounding);
+    }
+
+    [[gnu::always_inline]] Outcome of(const Rendering& r) const {
+        Wide high = upper(step);
+        if (neighbours_far) {
+            // Only the value itself passes: its rendering must read back as the value.
+            Wide pass = step.value, fail = high;
+            if (bottom && !r.above) {
+                pass = textcore::shift_right(pass, 1);
+                fail = textcore::shift_right(textcore::add(fail, Wide{0, 1}), 1);
+            }
+            if (single) {  // reading back rounds to double first: a margin of its half step
+                Wide margin = textcore::add(textcore::shift_right(high, 28), Wide{0, 1});
+                pass = less_or_zero(pass, margin);
+                fail = textcore::add(fail, margin);
+            }
+            if (textcore::compare(r.far, pass) < 0) return Outcome::kPasses;
+            if (textcore::compare(r.near, fail) > 0) return Outcome::kFails;
+            // Exactly halfway to a neighbour: to the even significand.
+            if (!single && pass == fail && r.near == r.far && r.near == pass)
+                return even ? Outcome::kPasses : Outcome::kFails;
+            return Outcome::kUnknown;
+        }
+        // Within the threshold of the value, less what reading back may move it: half a
+        // step of the double (twice that in the next binade), or a float's step and that.
+        Wide rounding = high;
+        if (single)
+            rounding = textcore::add(textcore::shift_left(high, 1),
+                                     textcore::add(textcore::shift_right(high, 28), Wide{0, 1}));
+        else if (r.above && next_binade) rounding = textcore::shift_left(high, 1);
+        if (textcore::compare(textcore::add(r.far, rounding), threshold.value) < 0)
+            return Outcome::kPasses;
+        if (textcore::compare(r.near, textcore::add(upper(threshold), rounding)) >= 0)
+            return Outcome::kFails;
+        return Outcome::kUnknown;
+    }
+};
+
+DecimalsStart left_at(int count) { return {false, count, {}}; }
+
+// The count found from first on (10 when none passes), or the first count that the digits
+// on the finest grid cannot decide: docs/design.md, "How ndp decides a count", means 2.
+DecimalsStart decide(double real, bool single, char letter, int first) {
+    std::uint64_t magnitude_bits = bits_of(real) & ~(std::uint64_t{1} << 63);
+    bool fixed = letter == 'f' || letter == 'F';
+    bool significant = letter == 'g' || letter == 'G';
+    DecimalsStart at_first{true, first, {}};
+    // Step 1: the counts that pass at once.
+    if (magnitude_bits >= kInfinityBits) return at_first;
+    if (magnitude_bits == 0) {
+        at_first.rounded = {fixed, 0, -first};
+        return at_first;
+    }
+    if (fixed ? zero_passes(magnitude_bits) : magnitude_bits < bits_of(0.5e-9)) return at_first;
+    detail::Binary binary = detail::binary_of(std::fabs(real));
+    std::uint64_t significand = binary.significand;  // with f, its fraction's bits
+    int exponent = binary.exponent;
+    std::uint64_t whole = 0;  // with f, the integer part, whose digits lead every count's
+    if (fixed) {
+        if (exponent >= 0) {  // 2^52 or more: an integer, below 2^64 up to an exponent of 11
+            at_first.rounded = {exponent <= 11 && first == 0, significand << (exponent & 63), 0};
+            return at_first;
+        }
+        if (exponent > -64) {
+            whole = significand >> -exponent;
+            significand &= (std::uint64_t{1} << -exponent) - 1;
+            if (significand == 0) {
+                at_first.rounded = {first == 0, whole, 0};
+                return at_first;
+            }
+        }
+    }
+
+    // Step 2: the value's digits on the finest grid, x units of 10^grid; count k shows them
+    // rounded to 10^s units, s = top - k (g: top - max(k, 1)).
+    int binade = exponent + 52;  // a normal value from here on
+    int grid = -kLastCount, top = kLastCount;
+    if (!fixed) {
+        int estimate = detail::floor_log10_of_two_to(binade);  // the exponent, or one below
+        grid = estimate - (significant ? kLastCount - 1 : kLastCount);
+    }
+    Power power = power_for(grid);
+    Units x = scaled(significand, exponent, power);
+    if (!fixed) {
+        int digits = significant ? kLastCount : kLastCount + 1;
+        if (x.value.high >= kPowersOfTen.integer[digits]) ++top;  // the estimate was one below
+        if (x.value.high < kPowersOfTen.integer[digits - 1] ||
+            x.value.high >= kPowersOfTen.integer[digits + 1])
+            return left_at(first);
+    }
+    auto s_of = [top, significant](int count) {
+        return top - (significant && count == 0 ? 1 : count);
+    };
+    // The first count whose grid is 10^s: g's counts 0 and 1 show the same digits.
+    auto count_of = [top, significant](int s) { return significant && s == top - 1 ? 0 : top - s; };
+    int coarsest = s_of(0), least = top - kLastCount;
+
+    // Step 4: how far from the value a rendering may lie and pass.
+    bool bottom = binary.significand == kLeadingBit;
+    Judge judge{};
+    judge.single = single;
+    judge.bottom = bottom;
+    judge.even = (binary.significand & 1) == 0;
+    judge.neighbours_far = single ? binade > -6 || (binade == -6 && !bottom)
+                                  : exponent > -29 || (exponent == -29 && !bottom);
+    // Half a step of the value: of a float, or of a double.
+    judge.step = scaled(1, single ? exponent + 28 : exponent - 1, power);
+    if (!judge.neighbours_far) {
+        judge.threshold = scaled(kThresholdSignificand, kThresholdExponent, power);
+        judge.next_binade = exponent < -82 || (std::uint64_t{1} << 53) - binary.significand <=
+                                                  (kThresholdSignificand >> (82 + exponent)) + 2;
+    }
+    if (!x.fits || !judge.step.fits || (!judge.neighbours_far && !judge.threshold.fits))
+        return left_at(first);
+    auto outcome = [&](const Rendering& r) {
+        if (!r.known) return Outcome::kUnknown;
+        if (r.digits == 0 && whole == 0)
+            return zero_passes(magnitude_bits) ? Outcome::kPasses : Outcome::kFails;
+        return judge.of(r);
+    };
+    auto settle = [&](int count, const Rendering& r, int s) {
+        Rounded rounded{true, r.digits, grid + s};
+        if (fixed && whole != 0) {
+            Wide digits = textcore::multiply(whole, kPowersOfTen.integer[count]);
+            rounded.digits += digits.low;
+            rounded.known = digits.high == 0 && rounded.digits >= digits.low;
+        }
+        return DecimalsStart{true, count, rounded};
+    };
+
+    // Step 5: the counts whose grid is coarser than twice the widest bound share one
+    // candidate, the nearest multiple of that grid.
+    std::uint64_t twice = 2 * judge.widest().high + 2;
+    int shared = 0;
+    while (shared <= coarsest && kPowersOfTen.integer[shared] <= twice) ++shared;
+    int count = first;
+    if (shared <= coarsest) {
+        Rendering candidate = rendering_at(x, shared, count_of(shared) == 0 ? whole : 0);
+        // Near the middle of two multiples, both lie beyond the bounds.
+        Outcome o = candidate.known ? outcome(candidate) : Outcome::kFails;
+        if (o != Outcome::kFails) {
+            // Its trailing zeros: the coarsest grid whose rendering it is.
+            int s = shared;
+            std::uint64_t digits = candidate.digits;
+            if (digits == 0) s = coarsest;
+            if (s + 8 <= coarsest && digits % 100000000 == 0) {
+                digits /= 100000000;
+                s += 8;
+            }
+            if (s + 4 <= coarsest && digits % 10000 == 0) {
+                digits /= 10000;
+                s += 4;
+            }
+            if (s + 2 <= coarsest && digits % 100 == 0) {
+                digits /= 100;
+                s += 2;
+            }
+            if (s + 1 <= coarsest && digits % 10 == 0) s += 1;
+            int group_first = count_of(s);
+            int group_last = count_of(shared < least ? least : shared);
+            if (count < group_first) count = group_first;
+            if (count <= group_last) {
+                if (o == Outcome::kUnknown) return left_at(count);
+                candidate.digits /= kPowersOfTen.integer[s_of(count) - shared];
+                return settle(count, candidate, s_of(count));
+            }
+        }
+        int after = top - shared + 1;
+        if (count < after) count = after;
+    }
+    // Step 6: the finer counts one by one.
+    for (; count <= kLastCount; ++count) {
+        int s = s_of(count);
+        Rendering r = rendering_at(x, s, count == 0 ? whole : 0);
+        Outcome o = outcome(r);
+        if (o == Outcome::kPasses) return settle(count, r, s);
+        if (o == Outcome::kUnknown) return left_at(count);
+    }
+    return {true, kLastCount + 1, {}};
+}
 
 // The digits of a positive double of 1 or more that is an integer below 2^64: its
 // significand shifted to the binary point, where no bit below the point is set.
@@ -169,19 +437,12 @@ detail::DecimalsStart float_fixed_start(double magnitude) {
     return {false, 0, {}};  // nine decimals lie within 0.5e-9 of the value: never reached
 }
 
-// A double's count on a grid 10^grid beyond 10^22: it passes exactly when the double
-// nearest to its digits D * 10^grid is the value; kUnknown where that double cannot be
-// had. Exact by docs/design.md, "How ndp decides a count", means 4.
-Outcome beyond(double magnitude, int grid, detail::Rounded& rounded) {
-    double scaled = magnitude / detail::power_of_ten(grid);
-    if (!(scaled < kTwoTo52)) return Outcome::kUnknown;
-    double nearest = (scaled + kTwoTo52) - kTwoTo52;
-    if (std::fabs(scaled - nearest) > scaled * 0x1p-51) return Outcome::kFails;
-    auto digits = static_cast<std::uint64_t>(nearest);
-    double back = 0;
-    if (!detail::nearest_double_beyond(digits, grid, back)) return Outcome::kUnknown;
-    rounded = detail::Rounded{true, digits, grid};
-    return back == magnitude ? Outcome::kPasses : Outcome::kFails;
+// Whether a reading back passes: a float is compared at its own precision, the text read
+// back narrowed first; "not at or above the threshold" rather than "below", so that a NaN
+// ends the search.
+bool reproduces(double real, bool single, double back) {
+    double difference = single ? real - static_cast<double>(static_cast<float>(back)) : real - back;
+    return !(std::fabs(difference) >= kReproductionThreshold);
 }
 
 // One trial made literally: the value rendered at this count, read back. With g the
@@ -261,42 +522,13 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
 
 int decimals_search(double real, bool single, char letter, int first, Rounded* chosen) {
     if (chosen) *chosen = Rounded{};
-    double magnitude = std::fabs(real);
-    bool fixed = letter == 'f' || letter == 'F';
-    bool significant = letter == 'g' || letter == 'G';
-    int exponent = fixed ? 0 : exact_log10_floor(magnitude);
-    // The count's grid 10^grid: decimals for f; for e and g, from the exponent.
-    auto grid_of = [&](int count) {
-        return fixed         ? -count
-               : significant ? exponent - (count > 1 ? count : 1) + 1
-                             : exponent - count;
-    };
     for (int count = first; count <= kLastCount; ++count) {
-        int grid = grid_of(count);
-        if (!single && grid > kExactPowerMax) {
-            Rounded rounded;
-            Outcome outcome = beyond(magnitude, grid, rounded);
-            if (outcome == Outcome::kFails) continue;
-            if (outcome == Outcome::kPasses) {
-                if (chosen) *chosen = rounded;
-                return count;
-            }
-            if (literal_trial(real, single, letter, count)) return count;
-            continue;
+        DecimalsStart decided = decide(real, single, letter, count);
+        if (decided.settled) {
+            if (chosen) *chosen = decided.rounded;
+            return decided.count;
         }
-        Outcome quick = foretold(real, magnitude, single, -grid);
-        if (quick == Outcome::kFails) continue;
-        if (quick == Outcome::kPasses) {
-            if (chosen) *chosen = Rounded{true, 0, grid};
-            return count;
-        }
-        std::uint64_t digits = 0;
-        double back = 0;
-        if (rounded_digits(magnitude, -grid, digits) && nearest_double(digits, grid, back)) {
-            if (!reproduces(real, single, std::signbit(real) ? -back : back)) continue;
-            if (chosen) *chosen = Rounded{true, digits, grid};
-            return count;
-        }
+        count = decided.count;
         if (literal_trial(real, single, letter, count)) return count;
     }
     return kLastCount + 1;

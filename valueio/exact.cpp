@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "valueio/exact.h"
 
-#include <cstring>
-
 #include "textcore/wide.h"
 #include "valueio/powers.h"
 
@@ -139,66 +137,6 @@ bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
     if (-b.exponent > 127 - 75) return false;
     return round_quotient(textcore::widen(b.significand), kFives[-scale], -scale - b.exponent,
                           digits);
-}
-
-bool nearest_double(std::uint64_t digits, int exponent, double& value) {
-    if (digits >= std::uint64_t{1} << 53 || exponent > kExactPowerMax || exponent < -kExactPowerMax)
-        return false;
-    // Both operands exact: one correctly rounded product or quotient.
-    double d = static_cast<double>(digits);
-    value = exponent >= 0 ? d * kPowersOfTen.exact[exponent] : d / kPowersOfTen.exact[-exponent];
-    return true;
-}
-
-bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value) {
-    if (digits == 0 || exponent <= kExactPowerMax || exponent > kPowerMax) return false;
-    // digits * 10^exponent = digits * (T + f) * 2^(e + exponent), T the 128 leading bits
-    // of 5^exponent: the product P = digits * T in three words, then f's share, below
-    // digits, as an error bound.
-    textcore::Wide low = textcore::multiply(digits, kPowersOfTen.five_low[exponent]);
-    textcore::Wide high = textcore::multiply(digits, kPowersOfTen.five_high[exponent]);
-    textcore::Wide middle = textcore::add(textcore::widen(low.high), textcore::widen(high.low));
-    std::uint64_t p2 = high.high + middle.high, p1 = middle.low, p0 = low.low;
-    // Normalised to the top bit of n2 (P is at least T, so at least 2^127: a shift of 64
-    // at most), with the error bound shifted alike.
-    int shift = p2 != 0 ? textcore::leading_zeros(p2) : 64;
-    std::uint64_t n2 = p2, n1 = p1, n0 = p0;
-    if (shift == 64) {
-        n2 = p1;
-        n1 = p0;
-        n0 = 0;
-    } else if (shift > 0) {
-        n2 = p2 << shift | p1 >> (64 - shift);
-        n1 = p1 << shift | p0 >> (64 - shift);
-        n0 = p0 << shift;
-    }
-    textcore::Wide rest{n1, n0};
-    bool exact = exponent <= 55;  // f == 0
-    textcore::Wide bound = textcore::shift_left(textcore::widen(digits), shift);
-    // 53 bits kept, the next 11 and the rest against one half, the true value lying in
-    // [N, N + bound) (at N exactly when exact).
-    std::uint64_t kept = n2 >> 11, next = n2 & 0x7ff;
-    bool up = false;
-    if (next > 0x400) {
-        up = true;
-    } else if (next == 0x400) {
-        up = !exact || rest != textcore::widen(0) || (kept & 1);  // above one half, or a tie to odd
-    } else if (next == 0x3ff && !exact &&
-               textcore::compare(textcore::add(rest, bound), rest) <= 0) {
-        return false;  // N + bound may reach one half
-    }
-    kept += up ? 1 : 0;
-    int binary = kPowersOfTen.five_exponent[exponent] + exponent - shift + 128 + 11;
-    if (kept == std::uint64_t{1} << 53) {
-        kept >>= 1;
-        ++binary;
-    }
-    int field = binary + 52 + 1023;
-    std::uint64_t bits = field >= 2047 ? std::uint64_t{0x7ff} << 52
-                                       : static_cast<std::uint64_t>(field) << 52 |
-                                             (kept & ((std::uint64_t{1} << 52) - 1));
-    std::memcpy(&value, &bits, sizeof value);
-    return true;
 }
 
 bool first_digit_reads_back(double value, std::uint64_t& digit, int& exponent) {

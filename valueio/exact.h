@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Exact decimal rounding of binary floating values, in integer arithmetic: what a
-// rendering with a given number of decimals holds, and what reading it back gives,
+// rendering with a given number of decimals holds, and whether one digit reads back,
 // without writing or reading any text.
 #ifndef VALUEIO_EXACT_H
 #define VALUEIO_EXACT_H
@@ -67,16 +67,6 @@ int rounded_log10_floor(double magnitude);
 // digits of its rendering on the grid 10^-scale. False when the exact product lies beyond
 // the arithmetic (|scale| above 22, or digits beyond 64 bits).
 bool rounded_digits(double magnitude, int scale, std::uint64_t& digits);
-
-// The double nearest to digits times 10^exponent, as a correctly rounded reading of that
-// number gives it (rounding to nearest). False when it cannot be had in one correctly
-// rounded operation (digits of 2^53 or more, or |exponent| above 22).
-bool nearest_double(std::uint64_t digits, int exponent, double& value);
-
-// The same for an exponent from 23 to 308 and any digits but 0, from the leading 128 bits
-// of 5^exponent. False where those bits cannot decide the rounding (once in about 2^90
-// cases, and for the exact ties that only 10^23 times a power of two can bring).
-bool nearest_double_beyond(std::uint64_t digits, int exponent, double& value);
 
 // Whether a value of 1 or more (finite, either sign), rounded to one significant digit,
 // reads back as itself: whether it is the double nearest to D times 10^k for a D from 1

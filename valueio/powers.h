@@ -39,6 +39,10 @@ struct PowersOfTen {
     std::uint64_t five_high[kPowerMax + 1] = {};
     std::uint64_t five_low[kPowerMax + 1] = {};
     std::int16_t five_exponent[kPowerMax + 1] = {};
+    // 5^-k for k from 1 to kPowerMax as (high + f) * 2^exponent, the top bit of high set
+    // and 0 <= f < 2.
+    std::uint64_t inverse_five_high[kPowerMax + 1] = {};
+    std::int16_t inverse_five_exponent[kPowerMax + 1] = {};
 };
 
 namespace powers_detail {
@@ -176,7 +180,8 @@ constexpr PowersOfTen powers_of_ten() {
     }
     // The powers below one as docs/design.md, "The powers of ten and the engineering
     // exponent", derives them: each step divides the last floor by five, and a non-zero
-    // fraction makes the rounding sticky.
+    // fraction makes the rounding sticky. Its leading 64 bits, truncated twice, lie below
+    // 2^928 / 5^k by less than two units of their last place.
     constexpr int kScale = 928;
     Big inverse_five;
     inverse_five.limb[kScale / 32] = 1;
@@ -185,6 +190,10 @@ constexpr PowersOfTen powers_of_ten() {
         Leading v = leading_of(inverse_five, -k - kScale);
         v.sticky = true;
         record(powers, -k, textcore::round_to_double_precision(v.bits, v.exponent, v.sticky));
+        if (k > kPowerMax) continue;
+        Leading inverse = leading_of(inverse_five, -kScale);
+        powers.inverse_five_high[k] = inverse.bits;
+        powers.inverse_five_exponent[k] = static_cast<std::int16_t>(inverse.exponent);
     }
     return powers;
 }
