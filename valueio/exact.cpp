@@ -85,8 +85,8 @@ bool is_nearest_double(std::uint64_t digit, int exponent, Binary value) {
 
 int exact_log10_floor(double magnitude) {
     Binary b = binary_of(magnitude);
-    int bits = 64 - textcore::leading_zeros(b.significand);
-    // floor(log2) times log10(2): the exponent or one below it.
+    int bits = b.significand >> 52 != 0 ? 53 : 64 - textcore::leading_zeros(b.significand);
+    // floor(log2) times log10(2): the exponent, or one or two below it (never above).
     int exponent = floor_log10_of_two_to(b.exponent + bits - 1);
     // Against the nearest doubles to the powers: a value above (below) the nearest double
     // to 10^k is above (below) 10^k itself, and for a value equal to it the table's side
@@ -99,7 +99,6 @@ int exact_log10_floor(double magnitude) {
         return kPowersOfTen.side[k - kPowerMin] >= 0;
     };
     while (at_least(exponent + 1)) ++exponent;
-    while (!at_least(exponent)) --exponent;
     return exponent;
 }
 
