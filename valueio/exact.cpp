@@ -70,7 +70,7 @@ bool round_quotient(textcore::Wide x, std::uint64_t d, int shift, std::uint64_t&
 // 5^exponent; false where that is not certain (a tie included). Exact by docs/design.md,
 // "How ndp decides a count", means 0, step 3.
 bool is_nearest_double(std::uint64_t digit, int exponent, Binary value) {
-    int dropped = value.exponent - 64 - kPowersOfTen.five_exponent[exponent] - exponent;
+    int dropped = value.exponent - kPowersOfTen.five_exponent[exponent] - exponent;
     // Otherwise P, at least 2^63 and below 2^68, could not lie in [2^52, 2^53) places.
     if (dropped < 11 || dropped > 15) return false;
     textcore::Wide product = textcore::multiply(kPowersOfTen.five_high[exponent], digit);

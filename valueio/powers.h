@@ -34,13 +34,10 @@ struct PowersOfTen {
     double nearest[kPowerCount] = {};
     std::int8_t side[kPowerCount] = {};
     double log_at_least[kPowerCount] = {};
-    // 5^k for k from 0 to kPowerMax as (high * 2^64 + low + f) * 2^five_exponent[k], the
-    // top bit of high set and 0 <= f < 1; f is 0 for k up to 55 (5^55 is below 2^128).
+    // 5^k for k from 0 to kPowerMax, and 5^-k from 1, as (high + f) * 2^exponent, the top
+    // bit of high set: 0 <= f < 1 for 5^k (0 up to 5^27, below 2^64), 0 <= f < 2 for 5^-k.
     std::uint64_t five_high[kPowerMax + 1] = {};
-    std::uint64_t five_low[kPowerMax + 1] = {};
     std::int16_t five_exponent[kPowerMax + 1] = {};
-    // 5^-k for k from 1 to kPowerMax as (high + f) * 2^exponent, the top bit of high set
-    // and 0 <= f < 2.
     std::uint64_t inverse_five_high[kPowerMax + 1] = {};
     std::int16_t inverse_five_exponent[kPowerMax + 1] = {};
 };
@@ -110,15 +107,6 @@ constexpr Leading leading_of(const Big& x, int exponent) {
     return r;
 }
 
-// The leading 128 bits of a positive value into high and low, and their exponent.
-constexpr void leading_128(const Big& x, std::uint64_t& high, std::uint64_t& low,
-                           std::int16_t& exponent) {
-    int length = bit_length(x);
-    high = bits_at(x, length - 64);
-    low = bits_at(x, length - 128);
-    exponent = static_cast<std::int16_t>(length - 128);
-}
-
 // significand * 2^exponent, exactly representable: scaled in exact steps, each result no
 // smaller than the final one.
 constexpr double to_double(std::uint64_t significand, int exponent) {
@@ -176,7 +164,8 @@ constexpr PowersOfTen powers_of_ten() {
     for (int k = 0; k <= kPowerMax; ++k, times_five(five_to_k)) {
         Leading v = leading_of(five_to_k, k);
         record(powers, k, textcore::round_to_double_precision(v.bits, v.exponent, v.sticky));
-        leading_128(five_to_k, powers.five_high[k], powers.five_low[k], powers.five_exponent[k]);
+        powers.five_high[k] = v.bits;  // 5^k's leading bits, times 2^(v.exponent - k)
+        powers.five_exponent[k] = static_cast<std::int16_t>(v.exponent - k);
     }
     // The powers below one as docs/design.md, "The powers of ten and the engineering
     // exponent", derives them: each step divides the last floor by five, and a non-zero
@@ -191,9 +180,8 @@ constexpr PowersOfTen powers_of_ten() {
         v.sticky = true;
         record(powers, -k, textcore::round_to_double_precision(v.bits, v.exponent, v.sticky));
         if (k > kPowerMax) continue;
-        Leading inverse = leading_of(inverse_five, -kScale);
-        powers.inverse_five_high[k] = inverse.bits;
-        powers.inverse_five_exponent[k] = static_cast<std::int16_t>(inverse.exponent);
+        powers.inverse_five_high[k] = v.bits;  // 5^-k's leading bits, times 2^(v.exponent + k)
+        powers.inverse_five_exponent[k] = static_cast<std::int16_t>(v.exponent + k);
     }
     return powers;
 }
