@@ -7,64 +7,6 @@
 namespace valueio::detail {
 namespace {
 
-// 10^k for k up to 22: below 2^64 up to 10^19, then 5^k * 2^k with 5^22 below 2^52.
-// A double's 53-bit significand times either fits in 127 bits.
-constexpr std::uint64_t kFives[kExactPowerMax + 1] = {1,
-                                                      5,
-                                                      25,
-                                                      125,
-                                                      625,
-                                                      3125,
-                                                      15625,
-                                                      78125,
-                                                      390625,
-                                                      1953125,
-                                                      9765625,
-                                                      48828125,
-                                                      244140625,
-                                                      1220703125,
-                                                      6103515625,
-                                                      30517578125,
-                                                      152587890625,
-                                                      762939453125,
-                                                      3814697265625,
-                                                      19073486328125,
-                                                      95367431640625,
-                                                      476837158203125,
-                                                      2384185791015625};
-
-// significand * 10^k.
-textcore::Wide times_ten_to(std::uint64_t significand, int k) {
-    if (k <= kIntegerPowerMax) return textcore::multiply(significand, kPowersOfTen.integer[k]);
-    return textcore::shift_left(textcore::multiply(significand, kFives[k]), k);
-}
-
-// x / (d * 2^shift) for an odd d (or 1), rounded with ties to even, when the rounded
-// quotient fits in 64 bits. x / d is q and r / d. With r > 0 the value lies strictly
-// between q and q + 1, and q + 2^(shift-1) shifted down rounds it to nearest: adding the
-// fraction r / d could not carry past a multiple of 2^shift. With r == 0 a tie can
-// occur, and one less added rounds it down unless the quotient would be odd.
-bool round_quotient(textcore::Wide x, std::uint64_t d, int shift, std::uint64_t& out) {
-    std::uint64_t r = 0;
-    textcore::Wide q = d == 1 ? x : textcore::divide(x, d, r);
-    if (round_shifted(q, r, shift, out)) return true;
-    textcore::Wide quotient{};
-    if (shift > 0) {
-        textcore::Wide half = textcore::shift_left(textcore::widen(1), shift - 1);
-        if (r == 0)
-            half = textcore::subtract(
-                half, textcore::widen(1 - (textcore::shift_right(q, shift).low & 1)));
-        quotient = textcore::shift_right(textcore::add(q, half), shift);  // q < 2^127: no wrap
-    } else {
-        quotient = q;
-        if (2 * r > d)
-            quotient = textcore::add(quotient, textcore::widen(1));  // d odd, below 2^63: no tie
-    }
-    if (quotient.high != 0) return false;
-    out = quotient.low;
-    return true;
-}
-
 // Whether the double nearest to digit * 10^exponent is the value, a normal double, for a
 // digit from 1 to 9 and an exponent from 0 to kPowerMax, from the leading 64 bits of
 // 5^exponent; false where that is not certain (a tie included). Exact by docs/design.md,
@@ -108,34 +50,6 @@ int rounded_log10_floor(double magnitude) {
     if (exponent < kPowerMax && magnitude >= kPowersOfTen.log_at_least[exponent + 1 - kPowerMin])
         return exponent + 1;
     return exponent;
-}
-
-bool rounded_digits(double magnitude, int scale, std::uint64_t& digits) {
-    Binary b = binary_of(magnitude);
-    if (scale > kExactPowerMax || scale < -kExactPowerMax) return false;
-    if (scale >= 0) {
-        textcore::Wide x = times_ten_to(b.significand, scale);
-        if (b.exponent >= 0) {
-            if (b.exponent >= 64 || textcore::shift_right(x, 64 - b.exponent) != textcore::widen(0))
-                return false;
-            digits = textcore::shift_left(x, b.exponent).low;
-            return true;
-        }
-        return round_shifted(x, 0, -b.exponent, digits) ||
-               round_quotient(x, 1, -b.exponent, digits);
-    }
-    // Divided by 10^-scale = 5^-scale * 2^-scale, the powers of two cancelled first: a
-    // dividend of 64 bits is one machine division.
-    if (b.exponent >= 0) {
-        if (b.exponent > 127 - 53) return false;
-        int shift = b.exponent < -scale ? b.exponent : -scale;
-        return round_quotient(
-            textcore::shift_left(textcore::widen(b.significand), b.exponent - shift),
-            kFives[-scale], -scale - shift, digits);
-    }
-    if (-b.exponent > 127 - 75) return false;
-    return round_quotient(textcore::widen(b.significand), kFives[-scale], -scale - b.exponent,
-                          digits);
 }
 
 bool first_digit_reads_back(double value, std::uint64_t& digit, int& exponent) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Exact decimal rounding of binary floating values, in integer arithmetic: what a
-// rendering with a given number of decimals holds, and whether one digit reads back,
-// without writing or reading any text.
+// Exact arithmetic on binary floating values, in integers: a rounding shift, the floor of
+// the common logarithm, and whether one digit reads back, without writing or reading any
+// text.
 #ifndef VALUEIO_EXACT_H
 #define VALUEIO_EXACT_H
 
@@ -26,9 +26,8 @@ inline Binary binary_of(double magnitude) {
 }
 
 // q / 2^shift, for q below 2^127 and a shift of 1 or more, rounded with ties to even, r > 0
-// standing for a fraction below q's last bit; false where the result is not had in one word
-// (round_quotient in exact.cpp then takes the general case). Inline, for the decimals
-// search's start, which rounds with a constant power.
+// standing for a fraction below q's last bit; false where the result is not had in one
+// word. Inline, for the decimals search's start, which rounds with a constant power.
 inline bool round_shifted(textcore::Wide q, std::uint64_t r, int shift, std::uint64_t& out) {
     if (shift >= 128) {  // q < 2^127: below one half
         out = 0;
@@ -62,11 +61,6 @@ int exact_log10_floor(double magnitude);
 // it: the exact floor, or one more just below a power of ten where the logarithm rounds
 // up to that power's exponent.
 int rounded_log10_floor(double magnitude);
-
-// The positive finite value times 10^scale, rounded to an integer with ties to even: the
-// digits of its rendering on the grid 10^-scale. False when the exact product lies beyond
-// the arithmetic (|scale| above 22, or digits beyond 64 bits).
-bool rounded_digits(double magnitude, int scale, std::uint64_t& digits);
 
 // Whether a value of 1 or more (finite, either sign), rounded to one significant digit,
 // reads back as itself: whether it is the double nearest to D times 10^k for a D from 1

@@ -12,8 +12,6 @@
 
 namespace valueio::detail {
 
-// 10^22 is the largest power of ten that a double holds exactly: 5^22 is below 2^53.
-constexpr int kExactPowerMax = 22;
 // 10^19 is the largest that a 64-bit unsigned integer holds.
 constexpr int kIntegerPowerMax = 19;
 // The powers of the table of nearest doubles: from 10^-324, below half the least
@@ -24,10 +22,6 @@ constexpr int kPowerCount = kPowerMax - kPowerMin + 1;
 
 struct PowersOfTen {
     std::uint64_t integer[kIntegerPowerMax + 1] = {};  // 10^k
-    double exact[kExactPowerMax + 1] = {};             // 10^k, exactly
-    // The double nearest to 10^-k: 1 divided by the exact 10^k is one correctly rounded
-    // operation on exact operands.
-    double inverse[kExactPowerMax + 1] = {};
     // For k from kPowerMin to kPowerMax, at k - kPowerMin: the double nearest to 10^k
     // (ties to even, subnormals rounded as such), the sign of it less 10^k, and the least
     // double whose correctly rounded common logarithm is k or more.
@@ -152,12 +146,6 @@ constexpr PowersOfTen powers_of_ten() {
     PowersOfTen powers;
     std::uint64_t integer = 1;
     for (int k = 0; k <= kIntegerPowerMax; ++k, integer *= 10) powers.integer[k] = integer;
-    double exact = 1;
-    for (int k = 0; k <= kExactPowerMax; ++k) {
-        powers.exact[k] = exact;
-        powers.inverse[k] = 1 / exact;
-        exact *= 10;
-    }
     // 10^k = 5^k * 2^k.
     Big five_to_k;
     five_to_k.limb[0] = 1;
