@@ -44,14 +44,6 @@ int exact_log10_floor(double magnitude) {
     return exponent;
 }
 
-int rounded_log10_floor(double magnitude) {
-    int exponent = exact_log10_floor(magnitude);
-    // Just below 10^(exponent + 1), the correctly rounded logarithm may be that power.
-    if (exponent < kPowerMax && magnitude >= kPowersOfTen.log_at_least[exponent + 1 - kPowerMin])
-        return exponent + 1;
-    return exponent;
-}
-
 bool first_digit_reads_back(double value, std::uint64_t& digit, int& exponent) {
     constexpr std::uint64_t kOne = 0x3ff0000000000000, kInfinity = 0x7ff0000000000000;
     std::uint64_t bits = bits_of(value) & ~(std::uint64_t{1} << 63);  // the magnitude's

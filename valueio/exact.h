@@ -57,11 +57,6 @@ inline bool round_shifted(textcore::Wide q, std::uint64_t r, int shift, std::uin
 // The exact floor of the common logarithm of a positive finite value.
 int exact_log10_floor(double magnitude);
 
-// floor(log10(magnitude)) for a positive finite value, as a correctly rounded log10 gives
-// it: the exact floor, or one more just below a power of ten where the logarithm rounds
-// up to that power's exponent.
-int rounded_log10_floor(double magnitude);
-
 // Whether a value of 1 or more (finite, either sign), rounded to one significant digit,
 // reads back as itself: whether it is the double nearest to D times 10^k for a D from 1
 // to 9. In integer arithmetic alone, with no floating operation: it raises no flag and

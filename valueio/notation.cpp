@@ -17,26 +17,13 @@ namespace {
 // " E-324": what follows the mantissa, at the longest.
 constexpr std::size_t kExponentRoom = 6;
 
-// floor(log10(a)) for a positive finite a, as a correctly rounded log10 gives it, from
-// the table of least doubles (docs/design.md, "The powers of ten and the engineering
-// exponent"), counted up from the binary exponent's estimate.
-int rounded_log10(double a) {
-    std::uint64_t bits = bits_of(a);
-    int field = static_cast<int>(bits >> 52);
-    int binary = field != 0 ? field - 1023 : -1011 - __builtin_clzll(bits);
-    int k = floor_log10_of_two_to(binary);
-    if (k < kPowerMin) k = kPowerMin;
-    while (k < kPowerMax && a >= kPowersOfTen.log_at_least[k + 1 - kPowerMin]) ++k;
-    return k;
-}
-
 // The mantissa and exponent of a finite non-zero value, the mantissa held in Real (float
 // or double) at every step so that it carries that type's rounding.
 template <typename Real>
 Real normalised(Real v, std::int16_t& exponent) {
     constexpr double kBase = 10.0;
     double a = static_cast<double>(v >= 0 ? v : -v);
-    exponent = static_cast<std::int16_t>(rounded_log10(a));
+    exponent = static_cast<std::int16_t>(rounded_log10_floor(a));
     Real mantissa;
     if (exponent < -308) {
         // 10 to the power 309 or more lies beyond the double range: the value is brought

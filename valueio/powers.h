@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "textcore/binary64.h"
+#include "textcore/wide.h"
 #include "valueio/log_bounds.h"
 
 namespace valueio::detail {
@@ -181,6 +182,21 @@ constexpr int floor_log10_of_two_to(int e) { return (e * 78913) >> 18; }
 
 // The double nearest to 10^k, for k from kPowerMin to kPowerMax.
 constexpr double power_of_ten(int k) { return kPowersOfTen.nearest[k - kPowerMin]; }
+
+// floor(log10(magnitude)) for a positive finite value, as a correctly rounded log10 gives
+// it: the exact floor, or one more just below a power of ten where the logarithm rounds up
+// to that power's exponent. Counted up from the binary exponent's estimate, which is never
+// above it, against the table of least doubles (docs/design.md, "The powers of ten and the
+// engineering exponent").
+inline int rounded_log10_floor(double magnitude) {
+    std::uint64_t bits = textcore::bits_of(magnitude);
+    int field = static_cast<int>(bits >> 52);
+    int binary = field != 0 ? field - 1023 : -1011 - textcore::leading_zeros(bits);
+    int k = floor_log10_of_two_to(binary);
+    if (k < kPowerMin) k = kPowerMin;
+    while (k < kPowerMax && magnitude >= kPowersOfTen.log_at_least[k + 1 - kPowerMin]) ++k;
+    return k;
+}
 
 }  // namespace valueio::detail
 
