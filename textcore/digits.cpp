@@ -16,24 +16,10 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The powers that the digits need: 10^k up to 10^19, the largest in 64 bits, and 5^k for
-// the precisions up to 22 that fixed_digits serves (to_chars writes those beyond).
-constexpr int kTenMax = 19;
+// The precisions up to which fixed_digits rounds in integers (to_chars writes those
+// beyond): 5^22 is below 2^52, so a significand times it fits 128 bits.
 constexpr int kFiveMax = 22;
-struct Powers {
-    std::uint64_t ten[kTenMax + 1] = {};
-    std::uint64_t five[kFiveMax + 1] = {};
-};
-constexpr Powers powers() {
-    Powers p;
-    std::uint64_t ten = 1, five = 1;
-    for (int k = 0; k <= kFiveMax; ++k, ten *= 10, five *= 5) {
-        if (k <= kTenMax) p.ten[k] = ten;
-        p.five[k] = five;
-    }
-    return p;
-}
-constexpr Powers kPowers = powers();
+static_assert(kFiveMax <= kFiveMaxInWord, "the table holds 5^kFiveMax");
 
 // Two digits in one two-byte copy: byte by byte, g++ -O3 splits the loops that call this
 // and does their divisions twice.
@@ -71,8 +57,8 @@ bool fixed_digits(double magnitude, int precision, std::uint64_t& digits) {
     if (field != 0) significand |= std::uint64_t{1} << 52;
     int shift = (field != 0 ? field - 1075 : -1074) + precision;
     // A 53-bit significand times 5^4 or less fits one word.
-    Wide product = precision <= 4 ? widen(significand * kPowers.five[precision])
-                                  : multiply(significand, kPowers.five[precision]);
+    Wide product = precision <= 4 ? widen(significand * kSmallPowers.five[precision])
+                                  : multiply(significand, kSmallPowers.five[precision]);
     if (shift >= 0) {
         if (shift >= 64 || shift_right(product, 64 - shift) != widen(0)) return false;
         digits = shift_left(product, shift).low;
@@ -108,7 +94,7 @@ std::size_t write_fixed(char* out, bool negative, std::uint64_t digits, int deci
     int bits = 64 - __builtin_clzll(digits | 1);
     int estimate = (bits * 78913) >> 18;
     std::size_t shown =
-        static_cast<std::size_t>(estimate) + (digits >= kPowers.ten[estimate] ? 1 : 0);
+        static_cast<std::size_t>(estimate) + (digits >= kSmallPowers.ten[estimate] ? 1 : 0);
     std::size_t fraction = static_cast<std::size_t>(decimals);
     if (shown < fraction + 1) shown = fraction + 1;  // "0.005": zeros before the digits
     std::size_t integer = shown - fraction;

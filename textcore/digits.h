@@ -9,6 +9,25 @@
 
 namespace textcore {
 
+// 10^k up to 10^19 and 5^k up to 5^27, the largest of each below 2^64, worked out while
+// compiling.
+constexpr int kTenMaxInWord = 19;
+constexpr int kFiveMaxInWord = 27;
+struct SmallPowers {
+    std::uint64_t ten[kTenMaxInWord + 1] = {};
+    std::uint64_t five[kFiveMaxInWord + 1] = {};
+};
+constexpr SmallPowers small_powers() {
+    SmallPowers p;
+    std::uint64_t ten = 1, five = 1;
+    for (int k = 0; k <= kFiveMaxInWord; ++k, ten *= 10, five *= 5) {
+        if (k <= kTenMaxInWord) p.ten[k] = ten;
+        p.five[k] = five;
+    }
+    return p;
+}
+inline constexpr SmallPowers kSmallPowers = small_powers();
+
 // What write_fixed writes beyond its decimals: a sign, the 20 digits of a 64-bit integer,
 // their 6 commas and a point.
 constexpr std::size_t kFixedRoom = 1 + 20 + 6 + 1;

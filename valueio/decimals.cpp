@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "textcore/digits.h"
 #include "textcore/fpenv.h"
 #include "textcore/textformat.h"
 #include "textcore/wide.h"
@@ -56,9 +57,7 @@ Power power_for(int grid) {
         return {kPowersOfTen.inverse_five_high[grid],
                 kPowersOfTen.inverse_five_exponent[grid] - grid, false};
     int q = -grid;
-    std::uint64_t five = q <= detail::kIntegerPowerMax ? kPowersOfTen.integer[q] >> q
-                                                       : (kPowersOfTen.integer[19] >> 19) * 5;
-    return {five, q, true};
+    return {textcore::kSmallPowers.five[q], q, true};
 }
 
 // A quantity in units of the grid with 64 bits below the point: the true value lies in
@@ -112,7 +111,7 @@ struct Rendering {
 };
 
 [[gnu::always_inline]] inline Rendering rendering_at(const Units& x, int s, std::uint64_t parity) {
-    std::uint64_t step = kPowersOfTen.integer[s];
+    std::uint64_t step = textcore::kSmallPowers.ten[s];
     std::uint64_t whole = x.value.high / step;
     Wide rest{x.value.high - whole * step, x.value.low};
     Wide rest_high = textcore::add(rest, textcore::widen(x.slack));
@@ -242,9 +241,10 @@ DecimalsStart decide(double real, bool single, char letter, int first) {
     Units x = scaled(significand, exponent, power);
     if (!fixed) {
         int digits = significant ? kLastCount : kLastCount + 1;
-        if (x.value.high >= kPowersOfTen.integer[digits]) ++top;  // the estimate was one below
-        if (x.value.high < kPowersOfTen.integer[digits - 1] ||
-            x.value.high >= kPowersOfTen.integer[digits + 1])
+        if (x.value.high >= textcore::kSmallPowers.ten[digits])
+            ++top;  // the estimate was one below
+        if (x.value.high < textcore::kSmallPowers.ten[digits - 1] ||
+            x.value.high >= textcore::kSmallPowers.ten[digits + 1])
             return left_at(first);
     }
     auto s_of = [top, significant](int count) {
@@ -280,7 +280,7 @@ DecimalsStart decide(double real, bool single, char letter, int first) {
     auto settle = [&](int count, const Rendering& r, int s) {
         Rounded rounded{true, r.digits, grid + s};
         if (fixed && whole != 0) {
-            Wide digits = textcore::multiply(whole, kPowersOfTen.integer[count]);
+            Wide digits = textcore::multiply(whole, textcore::kSmallPowers.ten[count]);
             rounded.digits += digits.low;
             rounded.known = digits.high == 0 && rounded.digits >= digits.low;
         }
@@ -291,7 +291,7 @@ DecimalsStart decide(double real, bool single, char letter, int first) {
     // candidate, the nearest multiple of that grid.
     std::uint64_t twice = 2 * judge.widest().high + 2;
     int shared = 0;
-    while (shared <= coarsest && kPowersOfTen.integer[shared] <= twice) ++shared;
+    while (shared <= coarsest && textcore::kSmallPowers.ten[shared] <= twice) ++shared;
     int count = first;
     if (shared <= coarsest) {
         Rendering candidate = rendering_at(x, shared, count_of(shared) == 0 ? whole : 0);
@@ -320,7 +320,7 @@ DecimalsStart decide(double real, bool single, char letter, int first) {
             if (count < group_first) count = group_first;
             if (count <= group_last) {
                 if (o == Outcome::kUnknown) return left_at(count);
-                candidate.digits /= kPowersOfTen.integer[s_of(count) - shared];
+                candidate.digits /= textcore::kSmallPowers.ten[s_of(count) - shared];
                 return settle(count, candidate, s_of(count));
             }
         }
@@ -371,7 +371,7 @@ struct FixedStart {
     // more.
     detail::Binary b = detail::binary_of(magnitude);
     std::uint64_t n = 0;
-    detail::round_shifted(textcore::multiply(b.significand, kPowersOfTen.integer[9]), 0,
+    detail::round_shifted(textcore::multiply(b.significand, textcore::kSmallPowers.ten[9]), 0,
                           -b.exponent, n);
     std::uint64_t last_digit = n % 10;
     if (last_digit > 2 && last_digit < 8) return {9, true, n};
@@ -415,7 +415,7 @@ detail::DecimalsStart float_fixed_start(double magnitude) {
     int shift = 1023 + 23 - static_cast<int>(bits >> 52);
     std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) >> 29 | 1u << 23;
     for (int count = 0; count <= kLastCount; ++count) {
-        std::uint64_t power = kPowersOfTen.integer[count];
+        std::uint64_t power = textcore::kSmallPowers.ten[count];
         std::uint64_t scaled = significand * power;
         std::uint64_t digits = scaled >> shift;
         if (shift > 0) {  // to the nearest integer, ties to even, as the rendering rounds

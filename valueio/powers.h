@@ -13,8 +13,6 @@
 
 namespace valueio::detail {
 
-// 10^19 is the largest that a 64-bit unsigned integer holds.
-constexpr int kIntegerPowerMax = 19;
 // The powers of the table of nearest doubles: from 10^-324, below half the least
 // subnormal (so 0), to 10^308, below the largest double.
 constexpr int kPowerMin = -324;
@@ -22,7 +20,6 @@ constexpr int kPowerMax = 308;
 constexpr int kPowerCount = kPowerMax - kPowerMin + 1;
 
 struct PowersOfTen {
-    std::uint64_t integer[kIntegerPowerMax + 1] = {};  // 10^k
     // For k from kPowerMin to kPowerMax, at k - kPowerMin: the double nearest to 10^k
     // (ties to even, subnormals rounded as such), the sign of it less 10^k, and the least
     // double whose correctly rounded common logarithm is k or more.
@@ -145,8 +142,6 @@ constexpr void record(PowersOfTen& powers, int k, textcore::DoubleRounding r) {
 constexpr PowersOfTen powers_of_ten() {
     using namespace powers_detail;
     PowersOfTen powers;
-    std::uint64_t integer = 1;
-    for (int k = 0; k <= kIntegerPowerMax; ++k, integer *= 10) powers.integer[k] = integer;
     // 10^k = 5^k * 2^k.
     Big five_to_k;
     five_to_k.limb[0] = 1;
