@@ -12,41 +12,35 @@
 namespace valueio {
 namespace {
 
-// The words for a type the typed calls take, by how a type code holds its value: the type
-// as a spec names it, a variable of it, and the spec for that variable.
+// The words for the type of each type code, in code order: the type as a spec names it,
+// a variable of it, and the spec for that variable.
 struct TypeWords {
-    detail::Storage storage;
-    std::uint8_t width;
     const char* type;
     const char* variable;
     const char* spec;
 };
 // clang-format off
 constexpr TypeWords kTypeWords[] = {
-    {detail::Storage::Character, 1, "char",          "a char",                "c"},
-    {detail::Storage::Text,      0, "a text",        "a text",                "s"},
-    {detail::Storage::Signed,    2, "std::int16_t",  "a 16-bit int",          "d"},
-    {detail::Storage::Unsigned,  2, "std::uint16_t", "a 16-bit unsigned int", "u"},
-    {detail::Storage::Signed,    4, "std::int32_t",  "a 32-bit int",          "ld"},
-    {detail::Storage::Unsigned,  4, "std::uint32_t", "a 32-bit unsigned int", "lu"},
-    {detail::Storage::Floating,  4, "float",         "a float",               "f"},
-    {detail::Storage::Floating,  8, "double",        "a double",              "lf"},
+    {"char",          "a char",                "c"},
+    {"a text",        "a text",                "s"},
+    {"std::int16_t",  "a 16-bit int",          "d"},
+    {"std::uint16_t", "a 16-bit unsigned int", "u"},
+    {"std::int16_t",  "a 16-bit int",          "d"},
+    {"std::uint16_t", "a 16-bit unsigned int", "u"},
+    {"std::int32_t",  "a 32-bit int",          "ld"},
+    {"std::uint32_t", "a 32-bit unsigned int", "lu"},
+    {"float",         "a float",               "f"},
+    {"double",        "a double",              "lf"},
 };
 // clang-format on
+static_assert(sizeof kTypeWords / sizeof kTypeWords[0] == detail::kCodeCount);
 
-const TypeWords& words_of_code(std::int8_t code) {
-    for (const TypeWords& words : kTypeWords)
-        if (words.storage == detail::kTypeCodes[code].storage &&
-            words.width == detail::kTypeCodes[code].width)
-            return words;
-    return kTypeWords[0];
-}
-
+// The words of the first type code held in a T.
 template <typename T>
 const TypeWords& words_of_variable() {
-    for (const TypeWords& words : kTypeWords)
-        if (detail::stored_as<T>(words.storage, words.width)) return words;
-    return kTypeWords[0];
+    std::int8_t code = 0;
+    while (!detail::holds<T>(code)) ++code;
+    return kTypeWords[code];
 }
 
 // The spec in double quotes, as C would write it: a newline as \n, another control
@@ -70,30 +64,27 @@ void append_quoted(detail::TextBuilder& line, const char* spec) {
     line.append(spec[i] ? "\"..." : "\"");
 }
 
-// Writes the line that explains a refusal of spec for a variable whose words are given.
-void explain(const char* spec, const TypeWords& variable, bool variable_fits_conversion,
-             const detail::ConversionAlone& alone) {
+// Writes the line that explains a refusal of spec for a variable whose words are given;
+// letter, when not null, is the letter around the conversion that changed the spec's type
+// where the conversion alone would have fitted the variable.
+void explain(const char* spec, const TypeWords& variable, const char* letter) {
     char text[192];
     detail::TextBuilder line(text, sizeof text);
     line.append("valueio: ");
-    // The letter around the conversion that changed the spec's type, when the conversion
-    // alone would have fitted the variable.
-    bool by_unit = false;
     if (!spec) {
         line.append("a null spec");
     } else {
         append_quoted(line, spec);
         detail::SpecCheck check = detail::check_spec(spec);
-        if (check.code < 0 || check.code >= detail::kCodeCount) line.append(" names no type");
+        if (check.code < 0) line.append(" names no type");
         else if (!check.usable) line.append(" is refused for every variable");
         else {
             line.append(" is for ");
-            line.append(words_of_code(check.code).type);
+            line.append(kTypeWords[check.code].type);
         }
-        if (variable_fits_conversion && spec[alone.changed_by]) {
-            by_unit = true;
-            std::size_t at = alone.changed_by;
+        if (letter) {
             // The unit that holds the letter: its run of characters without blanks.
+            std::size_t at = static_cast<std::size_t>(letter - spec);
             std::size_t begin = at, end = at;
             while (begin > 0 && spec[begin - 1] != ' ' && spec[begin - 1] != '%') --begin;
             while (spec[end] && spec[end] != ' ' && spec[end] != '\n' && spec[end] != '%') ++end;
@@ -107,30 +98,27 @@ void explain(const char* spec, const TypeWords& variable, bool variable_fits_con
     line.append(variable.variable);
     line.append(" use \"");
     line.append(variable.spec);
-    line.append(by_unit ? "\" and keep units out of the spec (vin takes them as its unit argument)"
-                        : "\"");
+    line.append(letter ? "\" and keep units out of the spec (vin takes them as its unit argument)"
+                       : "\"");
     textcore::write_error_line(text);
 }
 
 template <typename T>
 void explain_refusal(const char* spec) {
-    detail::ConversionAlone alone;
-    bool fits = false;
+    const char* letter = nullptr;
     if (spec) {
-        alone = detail::conversion_alone(spec);
-        fits = alone.code >= 0 && alone.code < detail::kCodeCount &&
-               detail::stored_as<T>(detail::kTypeCodes[alone.code].storage,
-                                    detail::kTypeCodes[alone.code].width);
+        detail::ConversionAlone alone = detail::conversion_alone(spec);
+        if (spec[alone.changed_by] && detail::holds<T>(alone.code))
+            letter = spec + alone.changed_by;
     }
-    explain(spec, words_of_variable<T>(), fits, alone);
+    explain(spec, words_of_variable<T>(), letter);
 }
 
 // The check of a spec, made once: unusable when the spec is null or does not name T.
 template <typename T>
 detail::SpecCheck check_for(const char* spec) {
     detail::SpecCheck check = detail::check_spec(spec ? spec : "");
-    const detail::TypeCode& type = detail::kTypeCodes[check.code < 0 ? 0 : check.code];
-    if (!spec || !detail::stored_as<T>(type.storage, type.width)) check.usable = false;
+    if (!spec || !detail::holds<T>(check.code)) check.usable = false;
     return check;
 }
 

@@ -32,12 +32,9 @@ struct Conversion {
 };
 
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-// The letters of the floating conversions.
-inline constexpr char kFloatingLetters[] = "eEfFgG";
+// Whether a letter is one of the floating conversions'.
 constexpr bool is_floating_letter(char c) {
-    for (const char* l = kFloatingLetters; *l; ++l)
-        if (c == *l) return true;
-    return false;
+    return c == 'e' || c == 'E' || c == 'f' || c == 'F' || c == 'g' || c == 'G';
 }
 
 // Reads a decimal field of at most kWidestField, checked digit by digit so that no field
@@ -54,12 +51,15 @@ constexpr const char* parse_field(const char* p, int& value) {
 // letter).
 constexpr const char* parse_conversion(const char* p, Conversion& c) {
     for (;; ++p) {
-        if (*p == '-') c.left = true;
-        else if (*p == '+') c.plus = true;
-        else if (*p == ' ') c.space = true;
-        else if (*p == '#') c.alt = true;
-        else if (*p == '0') c.zero = true;
-        else break;
+        switch (*p) {
+        case '-': c.left = true; continue;
+        case '+': c.plus = true; continue;
+        case ' ': c.space = true; continue;
+        case '#': c.alt = true; continue;
+        case '0': c.zero = true; continue;
+        default: break;
+        }
+        break;
     }
     if (is_digit(*p) && !(p = parse_field(p, c.width))) return nullptr;
     if (*p == '.' && !(p = parse_field(p + 1, c.precision))) return nullptr;

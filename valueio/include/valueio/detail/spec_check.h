@@ -58,6 +58,8 @@ enum : unsigned {
     kPercent = 128,
     kNewline = 256
 };
+// The seven letter classes, kC to kLong, make this many combinations.
+constexpr unsigned kClassCombinations = kLong << 1;
 
 // The bits of each character, looked up rather than tested one by one.
 struct CharacterBits {
@@ -65,22 +67,46 @@ struct CharacterBits {
 };
 constexpr CharacterBits character_bits() {
     CharacterBits bits;
-    auto set = [&bits](const char* characters, unsigned bit) {
-        for (; *characters; ++characters)
-            bits.of[static_cast<unsigned char>(*characters)] = static_cast<std::uint16_t>(bit);
-    };
-    set("c", kC);
-    set("s", kS);
-    set("di", kDI);
-    set("u", kU);
-    set(kFloatingLetters, kFloating);
-    set("h", kH);
-    set("lL", kLong);
-    set("%", kPercent);
-    set("\n", kNewline);
+    // The characters of each bit, in the order of the bits above.
+    const char* const characters[] = {"c", "s", "di", "u", "eEfFgG", "h", "lL", "%", "\n"};
+    for (unsigned bit = 0; bit < sizeof characters / sizeof characters[0]; ++bit)
+        for (const char* c = characters[bit]; *c; ++c)
+            bits.of[static_cast<unsigned char>(*c)] = static_cast<std::uint16_t>(1u << bit);
     return bits;
 }
 inline constexpr CharacterBits kCharacterBits = character_bits();
+
+// The type code of each combination of letter classes, looked up: "h" lowers an integer
+// code to its short code, and T_BAD to T_BAD_H; "l" or "L" raises T_FLOAT to T_DOUBLE and
+// an integer code to its long code.
+struct CodesOfClasses {
+    std::int8_t of[kClassCombinations] = {};
+};
+constexpr CodesOfClasses codes_of_classes() {
+    CodesOfClasses codes;
+    for (unsigned seen = 0; seen < kClassCombinations; ++seen) {
+        int code = T_BAD;
+        if (seen & kC) {
+            code = T_CHAR;
+        } else if (seen & kS) {
+            code = T_STR;
+        } else {
+            if (seen & kDI) code = T_INT;
+            if (seen & kU) code = T_UINT;
+            if (seen & kFloating) code = T_FLOAT;
+            if (seen & kH) code -= T_INT - T_SHORT;
+            if (seen & kLong) code += code == T_FLOAT ? T_DOUBLE - T_FLOAT : T_LONG - T_INT;
+        }
+        codes.of[seen] = static_cast<std::int8_t>(code);
+    }
+    return codes;
+}
+inline constexpr CodesOfClasses kCodesOfClasses = codes_of_classes();
+
+// The type code of the letter classes seen; the bits above them are ignored.
+constexpr std::int8_t code_of_classes(unsigned seen) {
+    return kCodesOfClasses.of[seen & (kClassCombinations - 1)];
+}
 
 // What one pass over a spec finds: its letter classes, whether it holds "%" or a newline,
 // its length, and where its conversion letter (its first e, E, f, F, g or G) stands
@@ -103,47 +129,12 @@ constexpr SpecScan scan_spec(const char* spec) {
         seen |= bits;
     }
     SpecScan scan;
-    scan.classes = seen & ~(kPercent | kNewline);
+    scan.classes = seen;
     scan.percent = (seen & kPercent) != 0;
     scan.newline = (seen & kNewline) != 0;
     scan.length = static_cast<std::size_t>(p - spec);
     scan.letter = static_cast<std::size_t>((letter ? letter : p) - spec);
     return scan;
-}
-
-// The type code of a spec's letter classes, worked out.
-// "h" lowers an integer code to its short code, and T_BAD to T_BAD_H; "l" or "L" raises
-// T_FLOAT to T_DOUBLE and an integer code to its long code.
-constexpr std::int8_t code_of_classes_worked_out(unsigned seen) {
-    if (seen & kC) return T_CHAR;
-    if (seen & kS) return T_STR;
-    std::int8_t code = T_BAD;
-    if (seen & kDI) code = T_INT;
-    if (seen & kU) code = T_UINT;
-    if (seen & kFloating) code = T_FLOAT;
-    if (seen & kH) code = static_cast<std::int8_t>(code - (T_INT - T_SHORT));
-    if (seen & kLong)
-        code = static_cast<std::int8_t>(code +
-                                        (code == T_FLOAT ? T_DOUBLE - T_FLOAT : T_LONG - T_INT));
-    return code;
-}
-
-// The same for every combination of the seven letter classes, looked up.
-// The seven letter-class bits, kC to kLong, make this many combinations.
-constexpr unsigned kClassCombinations = kLong << 1;
-struct CodesOfClasses {
-    std::int8_t of[kClassCombinations] = {};
-};
-constexpr CodesOfClasses codes_of_classes() {
-    CodesOfClasses codes;
-    for (unsigned seen = 0; seen < kClassCombinations; ++seen)
-        codes.of[seen] = code_of_classes_worked_out(seen);
-    return codes;
-}
-inline constexpr CodesOfClasses kCodesOfClasses = codes_of_classes();
-
-constexpr std::int8_t code_of_classes(unsigned seen) {
-    return kCodesOfClasses.of[seen & (kClassCombinations - 1)];
 }
 
 }  // namespace detail
@@ -174,12 +165,13 @@ struct FormatShape {
     std::size_t begin = 0, end = 0;    // where it lies in the spec: its "%" and after its letter
     bool literal_has_e = false;        // an "e" or "E" outside the conversion
     bool literal_has_percent = false;  // a "%%" outside the conversion
-    // A spec without "%" that begins with its conversion, without flags, width or
-    // precision ("d", "lu\n"): the rest after end is plain text.
+    // A spec without "%" that begins with its conversion, without flags, width, precision
+    // or "h" ("d", "lu\n"): the rest after end is plain text.
     bool bare = false;
 };
 
-constexpr FormatShape shape_of(const char* spec, bool lead_percent, Argument argument) {
+// The shape of a spec with "%", walked as a format.
+constexpr FormatShape walked_shape(const char* spec, Argument argument) {
     FormatShape shape;
     int conversions = 0;
     auto text = [&shape](const char* first, const char* last) {
@@ -193,93 +185,87 @@ constexpr FormatShape shape_of(const char* spec, bool lead_percent, Argument arg
         Argument taken = Argument::Int;
         if (!argument_taken(c, taken) || taken != argument || ++conversions > 1) return false;
         shape.conversion = c;
-        // A spec without "%" begins with its conversion.
-        shape.begin =
-            static_cast<std::size_t>(after - spec) - (lead_percent && after == spec ? 0 : 1);
+        shape.begin = static_cast<std::size_t>(after - spec) - 1;
         shape.end = static_cast<std::size_t>(end - spec);
         return true;
     };
-    shape.valid = walk_format(spec, lead_percent, text, conversion) && conversions == 1;
+    shape.valid = walk_format(spec, false, text, conversion) && conversions == 1;
     return shape;
 }
 
 // The result of checking a spec as vpr and vin use it.
 struct SpecCheck {
-    std::int8_t code;  // as code_of gives it
-    bool usable;       // recognised, and renderable for every value of its type
+    std::int8_t code = T_BAD;  // as code_of gives it
+    bool usable = false;       // recognised, and renderable for every value of its type
     SpecScan scan;
-    FormatShape shape;  // of a spec that holds "%", or a bare one, once found usable
+    FormatShape shape;  // of a spec that holds "%", or of an integer's, text's or character's
 };
 
-// Whether a spec is usable, by the rules of docs/design.md, "The spec check": the format
-// built from it must hold one conversion of the code's argument that fits whatever the
-// value.
+// Whether a spec is usable, by the rules of docs/design.md, "The spec check".
 // Always inline: vpr and vin make the check on every call, and a call out of line (as
 // clang, and g++ below -O3, make it) returns the result through memory.
 [[gnu::always_inline]] constexpr SpecCheck check_spec(const char* spec) {
-    if (spec[0] == '%') {
-        // A spec that is one conversion and nothing more, as "%8.3lf": its only letters are
-        // its length modifier and its conversion letter, so one reading of the conversion
-        // gives its classes, its code and its shape.
-        FormatShape shape;
-        const char* end = parse_conversion(spec + 1, shape.conversion);
-        if (end && *end == '\0') {
-            const Conversion& c = shape.conversion;
-            using L = Conversion::Length;
-            SpecScan scan;
-            scan.classes =
-                (c.length == L::Long ? unsigned{kLong} : 0u) |
-                (c.length == L::Short || c.length == L::Char ? unsigned{kH} : 0u) |
-                (kCharacterBits.of[static_cast<unsigned char>(c.letter)] & ~(kPercent | kNewline));
-            scan.percent = true;
-            scan.newline = c.letter == '\n';
-            scan.length = static_cast<std::size_t>(end - spec);
-            scan.letter = is_floating_letter(c.letter) ? scan.length - 1 : scan.length;
-            std::int8_t code = code_of_classes(scan.classes);
-            if (code < 0 || code >= kCodeCount) return {code, false, scan, {}};
-            shape.end = scan.length;
-            Argument taken = Argument::Int;
-            shape.valid = argument_taken(c, taken) && taken == kTypeCodes[code].argument;
-            return {code, shape.valid && scan.length <= kFormatRoom, scan, shape};
-        }
+    SpecCheck check;
+    SpecScan& scan = check.scan;
+    FormatShape& shape = check.shape;
+    Conversion& c = shape.conversion;
+    // A spec that is one conversion and nothing more ("%8.3lf") is read once: its letters
+    // are its length modifier and its conversion letter.
+    const char* end = spec[0] == '%' ? parse_conversion(spec + 1, c) : nullptr;
+    bool one_conversion = end && *end == '\0';
+    if (one_conversion) {
+        using L = Conversion::Length;
+        scan.classes = kPercent | kCharacterBits.of[static_cast<unsigned char>(c.letter)] |
+                       (c.length == L::Long   ? kLong
+                        : c.length == L::None ? 0u
+                                              : kH);
+        scan.percent = true;
+        scan.newline = c.letter == '\n';
+        scan.length = static_cast<std::size_t>(end - spec);
+        scan.letter = is_floating_letter(c.letter) ? scan.length - 1 : scan.length;
+    } else {
+        scan = scan_spec(spec);
     }
-    SpecScan scan = scan_spec(spec);
-    std::int8_t code = code_of_classes(scan.classes);
-    if (code < 0 || code >= kCodeCount) return {code, false, scan, {}};
-    const TypeCode& type = kTypeCodes[code];
-    if (type.storage == Storage::Floating && !scan.percent) {
-        // "%.10", "l" for a double, the letter and the trailing text.
-        std::size_t built = 4 + (code == T_DOUBLE ? 1 : 0) + (scan.length - scan.letter);
-        return {code, built <= kFormatRoom, scan, {}};
+    check.code = code_of_classes(scan.classes);
+    if (check.code < 0) return check;
+    const TypeCode& type = kTypeCodes[check.code];
+    bool floating = type.storage == Storage::Floating;
+    if (floating && !scan.percent) {
+        // The format built: "%.10", "l" for a double, the letter and the trailing text.
+        std::size_t built = 4 + (check.code == T_DOUBLE ? 1 : 0) + (scan.length - scan.letter);
+        check.usable = built <= kFormatRoom;
+        return check;
     }
-    if (scan.length + (scan.percent ? 0 : 1) > kFormatRoom) return {code, false, scan, {}};
-    if (!scan.percent && type.storage != Storage::Floating) {
-        // "%" and a spec that begins with its letter, or "l" and its letter, as "d" or
-        // "lu": the conversion has no flags, width or precision, and the rest is text.
+    // The format built: the spec, after a "%" where it has none.
+    if (scan.length + (scan.percent ? 0 : 1) > kFormatRoom) return check;
+    if (!scan.percent) {
+        // A spec without "%" begins with its conversion, as if a "%" stood before it, and
+        // plain text follows it. It is bare where that conversion is "d", "i", "u", or "l"
+        // and one of them: read by its letters.
         bool long_length = spec[0] == 'l';
         char letter = spec[long_length ? 1 : 0];
-        if (letter == 'd' || letter == 'i' || letter == 'u') {
-            FormatShape shape;
-            shape.conversion.letter = letter;
-            if (long_length) shape.conversion.length = Conversion::Length::Long;
-            shape.end = long_length ? 2 : 1;
-            shape.bare = true;
-            Argument taken = Argument::Int;
-            shape.valid = argument_taken(shape.conversion, taken) && taken == type.argument;
-            return {code, shape.valid, scan, shape};
+        shape.bare = letter == 'd' || letter == 'i' || letter == 'u';
+        if (shape.bare) {
+            c.letter = letter;
+            if (long_length) c.length = Conversion::Length::Long;
+            end = spec + (long_length ? 2 : 1);
+        } else {
+            end = parse_conversion(spec, c);
         }
     }
-    FormatShape shape = shape_of(spec, !scan.percent, type.argument);
-    if (!shape.valid) return {code, false, scan, shape};
-    if (type.storage == Storage::Floating) {
-        // The rendering shows an "e" (and is redone in engineering notation) always for
-        // e and E, for g and G depending on the value, and whenever the literal text has
-        // one; the trailing text then ends the engineering format.
-        char letter = shape.conversion.letter;
-        bool may_show_e = shape.literal_has_e || !(letter == 'f' || letter == 'F');
-        if (may_show_e && !literal_text(spec + scan.letter + 1)) return {code, false, scan, shape};
+    if (one_conversion || !scan.percent) {
+        Argument taken = Argument::Int;
+        shape.valid = end && argument_taken(c, taken) && taken == type.argument;
+        shape.end = end ? static_cast<std::size_t>(end - spec) : 0;
+    } else {
+        shape = walked_shape(spec, type.argument);
     }
-    return {code, true, scan, shape};
+    // A floating rendering that may show an "e" (always for e and E, for g and G depending
+    // on the value, and whenever the literal text has one) is redone in engineering
+    // notation, whose format ends with the trailing text: that must be literal.
+    bool may_show_e = floating && (shape.literal_has_e || !(c.letter == 'f' || c.letter == 'F'));
+    check.usable = shape.valid && (!may_show_e || literal_text(spec + scan.letter + 1));
+    return check;
 }
 
 // A spec whose conversion alone names one type while the whole spec names another: a
@@ -296,36 +282,31 @@ struct ConversionAlone {
 constexpr ConversionAlone conversion_alone(const char* spec) {
     std::size_t length = 0;
     while (spec[length]) ++length;
-    std::size_t begin = 0, end = 0;
+    std::size_t begin = 0, end = 0;  // where the conversion lies
     for (std::size_t i = 0; i < length && end == 0; ++i) {
-        if (spec[i] == '%') {
-            if (spec[i + 1] == '%') {
-                ++i;
-                continue;
-            }
-            Conversion c;
-            const char* after = parse_conversion(spec + i + 1, c);
-            if (!after) return {T_BAD, length};
-            begin = i;
-            end = static_cast<std::size_t>(after - spec);
+        if (spec[i] != '%') continue;
+        if (spec[i + 1] == '%') {
+            ++i;
+            continue;
         }
+        Conversion c;
+        const char* after = parse_conversion(spec + i + 1, c);
+        if (!after) return {T_BAD, length};
+        begin = i;
+        end = static_cast<std::size_t>(after - spec);
     }
-    if (end == 0) {
-        for (const char* p = spec; *p && end == 0; ++p)
-            if (*p == 'c' || *p == 's' || *p == 'd' || *p == 'i' || *p == 'u' ||
-                is_floating_letter(*p))
-                end = static_cast<std::size_t>(p - spec) + 1;
-        if (end == 0) return {T_BAD, length};
-    }
+    for (std::size_t i = 0; i < length && end == 0; ++i)
+        if (kCharacterBits.of[static_cast<unsigned char>(spec[i])] &
+            (kC | kS | kDI | kU | kFloating))
+            end = i + 1;
+    if (end == 0) return {T_BAD, length};
     unsigned classes = 0;
     for (std::size_t i = begin; i < end; ++i)
         classes |= kCharacterBits.of[static_cast<unsigned char>(spec[i])];
-    classes &= ~(kPercent | kNewline);
     ConversionAlone alone{code_of_classes(classes), length};
     for (std::size_t i = 0; i < length; ++i) {
-        if (i == begin) i = end;
-        if (i == length) break;
-        classes |= kCharacterBits.of[static_cast<unsigned char>(spec[i])] & ~(kPercent | kNewline);
+        if (i >= begin && i < end) continue;
+        classes |= kCharacterBits.of[static_cast<unsigned char>(spec[i])];
         if (code_of_classes(classes) != alone.code) {
             alone.changed_by = i;
             break;
@@ -334,17 +315,20 @@ constexpr ConversionAlone conversion_alone(const char* spec) {
     return alone;
 }
 
-// The storage and width of a variable's type, for the typed calls.
+// Whether a value of the type code is held in a variable of type T, as the typed calls
+// take it; false for a negative code.
 template <typename T>
-constexpr bool stored_as(Storage storage, std::uint8_t width) {
-    if constexpr (std::is_same_v<T, char>) return storage == Storage::Character;
-    else if constexpr (std::is_same_v<T, char*>) return storage == Storage::Text;
+constexpr bool holds(std::int8_t code) {
+    if (code < 0) return false;
+    const TypeCode& type = kTypeCodes[code];
+    if constexpr (std::is_same_v<T, char>) return type.storage == Storage::Character;
+    else if constexpr (std::is_same_v<T, char*>) return type.storage == Storage::Text;
     else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
-        return storage == Storage::Floating && width == sizeof(T);
+        return type.storage == Storage::Floating && type.width == sizeof(T);
     else if constexpr (std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::int32_t>)
-        return storage == Storage::Signed && width == sizeof(T);
+        return type.storage == Storage::Signed && type.width == sizeof(T);
     else if constexpr (std::is_same_v<T, std::uint16_t> || std::is_same_v<T, std::uint32_t>)
-        return storage == Storage::Unsigned && width == sizeof(T);
+        return type.storage == Storage::Unsigned && type.width == sizeof(T);
     else return false;
 }
 
@@ -353,17 +337,16 @@ constexpr bool stored_as(Storage storage, std::uint8_t width) {
 template <typename T>
 constexpr bool spec_matches(const char* spec) {
     detail::SpecCheck check = detail::check_spec(spec);
-    return check.usable && detail::stored_as<T>(detail::kTypeCodes[check.code].storage,
-                                                detail::kTypeCodes[check.code].width);
+    return check.usable && detail::holds<T>(check.code);
 }
 
 namespace detail {
 
-// Whether a type code's storage names T.
+// Whether some type code is held in a T.
 template <typename T>
 constexpr bool typed_variable() {
-    for (const TypeCode& type : kTypeCodes)
-        if (stored_as<T>(type.storage, type.width)) return true;
+    for (std::int8_t code = 0; code < kCodeCount; ++code)
+        if (holds<T>(code)) return true;
     return false;
 }
 
@@ -416,19 +399,17 @@ consteval SpecFor<T>::SpecFor(const Spec& given)
     const char* spec = text_;
     // A variable of a type that no spec names meets the typed call's static_assert.
     if (!detail::typed_variable<T>()) return;
-    if (spec_matches<T>(spec)) {
-        check_ = detail::check_spec(spec);
+    detail::SpecCheck check = detail::check_spec(spec);
+    if (check.usable && detail::holds<T>(check.code)) {
+        check_ = check;
         checked_ = true;
         return;
     }
     using detail::refused_spec;
     detail::ConversionAlone alone = detail::conversion_alone(spec);
-    if (spec[alone.changed_by] && alone.code >= 0 && alone.code < detail::kCodeCount &&
-        detail::stored_as<T>(detail::kTypeCodes[alone.code].storage,
-                             detail::kTypeCodes[alone.code].width))
+    if (spec[alone.changed_by] && detail::holds<T>(alone.code))
         detail::name_the_letter<'c', 's', 'd', 'i', 'u', 'e', 'E', 'f', 'F', 'g', 'G', 'h', 'l',
                                 'L'>(spec[alone.changed_by]);
-    detail::SpecCheck check = detail::check_spec(spec);
     std::int8_t code = check.code;
     // Each refusal names the spec for the variable's type, as the line that the compiler
     // shows is all that the programmer reads.
