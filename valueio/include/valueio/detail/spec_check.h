@@ -75,6 +75,7 @@ constexpr CharacterBits character_bits() {
     return bits;
 }
 inline constexpr CharacterBits kCharacterBits = character_bits();
+constexpr unsigned bits_of_char(char c) { return kCharacterBits.of[static_cast<unsigned char>(c)]; }
 
 // The type code of each combination of letter classes, looked up: "h" lowers an integer
 // code to its short code, and T_BAD to T_BAD_H; "l" or "L" raises T_FLOAT to T_DOUBLE and
@@ -124,7 +125,7 @@ constexpr SpecScan scan_spec(const char* spec) {
     const char* p = spec;
     const char* letter = nullptr;
     for (; *p; ++p) {
-        unsigned bits = kCharacterBits.of[static_cast<unsigned char>(*p)];
+        unsigned bits = bits_of_char(*p);
         if (bits & ~seen & kFloating) letter = p;  // the first floating letter
         seen |= bits;
     }
@@ -215,7 +216,7 @@ struct SpecCheck {
     bool one_conversion = end && *end == '\0';
     if (one_conversion) {
         using L = Conversion::Length;
-        scan.classes = kPercent | kCharacterBits.of[static_cast<unsigned char>(c.letter)] |
+        scan.classes = kPercent | bits_of_char(c.letter) |
                        (c.length == L::Long   ? kLong
                         : c.length == L::None ? 0u
                                               : kH);
@@ -283,30 +284,24 @@ constexpr ConversionAlone conversion_alone(const char* spec) {
     std::size_t length = 0;
     while (spec[length]) ++length;
     std::size_t begin = 0, end = 0;  // where the conversion lies
-    for (std::size_t i = 0; i < length && end == 0; ++i) {
-        if (spec[i] != '%') continue;
-        if (spec[i + 1] == '%') {
-            ++i;
-            continue;
-        }
-        Conversion c;
-        const char* after = parse_conversion(spec + i + 1, c);
-        if (!after) return {T_BAD, length};
-        begin = i;
-        end = static_cast<std::size_t>(after - spec);
-    }
+    auto first = [&](const char* after, const Conversion&, const char* last) {
+        begin = static_cast<std::size_t>(after - spec) - 1;
+        end = static_cast<std::size_t>(last - spec);
+        return false;  // the walk ends at it
+    };
+    if (!walk_format(
+            spec, false, [](const char*, const char*) { return true; }, first) &&
+        end == 0)
+        return {T_BAD, length};  // a conversion that does not parse
     for (std::size_t i = 0; i < length && end == 0; ++i)
-        if (kCharacterBits.of[static_cast<unsigned char>(spec[i])] &
-            (kC | kS | kDI | kU | kFloating))
-            end = i + 1;
+        if (bits_of_char(spec[i]) & (kC | kS | kDI | kU | kFloating)) end = i + 1;
     if (end == 0) return {T_BAD, length};
     unsigned classes = 0;
-    for (std::size_t i = begin; i < end; ++i)
-        classes |= kCharacterBits.of[static_cast<unsigned char>(spec[i])];
+    for (std::size_t i = begin; i < end; ++i) classes |= bits_of_char(spec[i]);
     ConversionAlone alone{code_of_classes(classes), length};
     for (std::size_t i = 0; i < length; ++i) {
         if (i >= begin && i < end) continue;
-        classes |= kCharacterBits.of[static_cast<unsigned char>(spec[i])];
+        classes |= bits_of_char(spec[i]);
         if (code_of_classes(classes) != alone.code) {
             alone.changed_by = i;
             break;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The machinery of the typed calls of valueio.h: the spec they take (SpecFor, checked
-// while compiling where the compiler has consteval), what they accept as a variable, and
-// the library's out-of-line halves that check the spec when the call runs. Included by
-// valueio.h before its calls; not for direct use.
+// The machinery of the typed calls of valueio.h: the spec they take (SpecFor), what they
+// accept as a variable, and the library's out-of-line halves. Included by valueio.h
+// before its calls; not for direct use.
 #ifndef VALUEIO_DETAIL_TYPED_CALLS_H
 #define VALUEIO_DETAIL_TYPED_CALLS_H
 
@@ -29,15 +28,13 @@ struct RuntimeSpec {
 };
 
 namespace detail {
-// Whether a type code's storage names T, and the one error for a variable of a type that
-// no spec names (in detail/spec_check.h).
+// In detail/spec_check.h, as is SpecCheck, what check_spec finds. SpecFor<T> names it
+// through T, as DeferredSpecCheck<T>::type, so that it need only be complete where a typed
+// call is made.
 template <typename T>
 constexpr bool typed_variable();
 template <typename T>
 constexpr void expect_typed_variable();
-// What check_spec finds in a spec (in detail/spec_check.h). SpecFor<T> names it through
-// T, as DeferredSpecCheck<T>::type, so that it need only be complete where a typed call is
-// made.
 struct SpecCheck;
 template <typename T>
 struct DeferredSpecCheck {
@@ -55,10 +52,9 @@ template <typename T>
 class SpecFor {
 public:
 #if VALUEIO_CHECKED_SPECS
-    // Refuses, while compiling, a literal spec that does not fit the variable. Taken by
-    // reference, so that a spec held in a variable is read inside the check, whose error
-    // then names runtime_spec.
-    // The check of a spec that fits is kept, so that the call does not make it again.
+    // Refuses, while compiling, a literal spec that does not fit the variable, and keeps
+    // the check of one that fits for the call. Taken by reference, so that a spec held in
+    // a variable is read inside the check, whose error then names runtime_spec.
     template <typename Spec, std::enable_if_t<detail::is_spec_text<Spec>, int> = 0>
     consteval SpecFor(const Spec& spec);
     // The check made while compiling; null for a spec known only at run time.
@@ -99,9 +95,8 @@ using type_identity_t = typename type_identity<T>::type;
 }  // namespace detail
 
 // The out-of-line halves of the typed calls, which check the spec when the call runs and
-// explain a refusal on standard error. The library holds them for the seven types that
-// the type codes name; the text calls check the array's size while compiling and then
-// call vin_text and vpr_text.
+// explain a refusal on standard error, for the seven types that the type codes name and
+// for texts.
 template <typename T>
 VALUEIO_EXPORT void vin_value(const char* prompt, T& dest, const char* spec, double def,
                               const char* unit);
