@@ -69,6 +69,48 @@ TEST(Classification, FollowsTheLettersOfTheSpec) {
     }
 }
 
+// The spec check reads a spec that is one conversion alone, and one without "%", by the
+// parser of a conversion instead of the scan and the walk of a format: on every spec of
+// up to six characters drawn from those that matter, it must find what they find.
+TEST(SpecCheck, ReadsEachSpecAsTheScanAndTheWalkDo) {
+    const char alphabet[] = "%dlfeghsciuL.-+ #039x*\n";
+    std::mt19937 random(37);
+    for (int n = 0; n < 300000; ++n) {
+        std::string spec;
+        for (std::size_t length = random() % 7; spec.size() < length;)
+            spec += alphabet[random() % (sizeof alphabet - 1)];
+        detail::SpecCheck check = detail::check_spec(spec.c_str());
+        detail::SpecScan scan = detail::scan_spec(spec.c_str());
+        ASSERT_EQ(check.scan.classes, scan.classes) << spec;
+        ASSERT_EQ(check.scan.length, scan.length) << spec;
+        ASSERT_EQ(check.scan.letter, scan.letter) << spec;
+        ASSERT_EQ(check.scan.percent, scan.percent) << spec;
+        ASSERT_EQ(check.scan.newline, scan.newline) << spec;
+        if (check.code < 0 || !check.usable) continue;
+        const detail::TypeCode& type = detail::kTypeCodes[check.code];
+        if (!scan.percent && type.storage == detail::Storage::Floating) continue;
+        // A spec without "%" is read as if one stood before it, at its beginning.
+        std::size_t lead = scan.percent ? 0 : 1;
+        detail::FormatShape walked =
+            detail::walked_shape((scan.percent ? spec : "%" + spec).c_str(), type.argument);
+        const detail::Conversion& c = check.shape.conversion;
+        const detail::Conversion& w = walked.conversion;
+        ASSERT_TRUE(walked.valid) << spec;
+        EXPECT_EQ(check.shape.begin, walked.begin) << spec;
+        EXPECT_EQ(check.shape.end + lead, walked.end) << spec;
+        EXPECT_EQ(check.shape.literal_has_percent, walked.literal_has_percent) << spec;
+        EXPECT_TRUE(c.letter == w.letter && c.length == w.length && c.width == w.width &&
+                    c.precision == w.precision && c.left == w.left && c.plus == w.plus &&
+                    c.space == w.space && c.alt == w.alt && c.zero == w.zero)
+            << spec;
+        bool plain = !(w.left || w.plus || w.space || w.alt || w.zero) && w.width < 0 &&
+                     w.precision < 0 &&
+                     (w.length == detail::Conversion::Length::None ||
+                      w.length == detail::Conversion::Length::Long);
+        EXPECT_EQ(check.shape.bare && type.grouped, !scan.percent && plain && type.grouped) << spec;
+    }
+}
+
 TEST(DecimalsSearch, FindsTheFewestDecimalsThatReproduceTheValue) {
     struct Case {
         Value value;
