@@ -80,8 +80,8 @@ constexpr const char* parse_conversion(const char* p, Conversion& c) {
 
 // The argument that a parsed conversion takes; false for a letter outside d i u c s e E f F
 // g G and for a combination whose behaviour C leaves undefined ("%#d", "%.3c", "%hf",
-// "%lc", "%05s").
-constexpr bool argument_taken(const Conversion& c, Argument& argument) {
+// "%lc", "%05s"). Always inline: the spec check asks it on every call of vpr and vin.
+[[gnu::always_inline]] constexpr bool argument_taken(const Conversion& c, Argument& argument) {
     using L = Conversion::Length;
     switch (c.letter) {
     case 'd':

@@ -210,11 +210,10 @@ struct SpecCheck {
     SpecScan& scan = check.scan;
     FormatShape& shape = check.shape;
     Conversion& c = shape.conversion;
-    // A spec that is one conversion and nothing more ("%8.3lf") is read once: its letters
-    // are its length modifier and its conversion letter.
     const char* end = spec[0] == '%' ? parse_conversion(spec + 1, c) : nullptr;
-    bool one_conversion = end && *end == '\0';
-    if (one_conversion) {
+    if (end && *end == '\0') {
+        // A spec that is one conversion and nothing more ("%8.3lf") is read once: its
+        // letters are its length modifier and its conversion letter, and no text follows.
         using L = Conversion::Length;
         scan.classes = kPercent | bits_of_char(c.letter) |
                        (c.length == L::Long   ? kLong
@@ -224,9 +223,15 @@ struct SpecCheck {
         scan.newline = c.letter == '\n';
         scan.length = static_cast<std::size_t>(end - spec);
         scan.letter = is_floating_letter(c.letter) ? scan.length - 1 : scan.length;
-    } else {
-        scan = scan_spec(spec);
+        check.code = code_of_classes(scan.classes);
+        if (check.code < 0) return check;
+        Argument taken = Argument::Int;
+        shape.valid = argument_taken(c, taken) && taken == kTypeCodes[check.code].argument;
+        shape.end = scan.length;
+        check.usable = shape.valid && scan.length <= kFormatRoom;
+        return check;
     }
+    scan = scan_spec(spec);
     check.code = code_of_classes(scan.classes);
     if (check.code < 0) return check;
     const TypeCode& type = kTypeCodes[check.code];
@@ -239,7 +244,9 @@ struct SpecCheck {
     }
     // The format built: the spec, after a "%" where it has none.
     if (scan.length + (scan.percent ? 0 : 1) > kFormatRoom) return check;
-    if (!scan.percent) {
+    if (scan.percent) {
+        shape = walked_shape(spec, type.argument);
+    } else {
         // A spec without "%" begins with its conversion, as if a "%" stood before it, and
         // plain text follows it. It is bare where that conversion is "d", "i", "u", or "l"
         // and one of them: read by its letters.
@@ -253,13 +260,9 @@ struct SpecCheck {
         } else {
             end = parse_conversion(spec, c);
         }
-    }
-    if (one_conversion || !scan.percent) {
         Argument taken = Argument::Int;
         shape.valid = end && argument_taken(c, taken) && taken == type.argument;
         shape.end = end ? static_cast<std::size_t>(end - spec) : 0;
-    } else {
-        shape = walked_shape(spec, type.argument);
     }
     // A floating rendering that may show an "e" (always for e and E, for g and G depending
     // on the value, and whenever the literal text has one) is redone in engineering
