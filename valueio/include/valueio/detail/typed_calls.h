@@ -28,9 +28,9 @@ struct RuntimeSpec {
 };
 
 namespace detail {
-// In detail/spec_check.h, as is SpecCheck, what check_spec finds. SpecFor<T> names it
-// through T, as DeferredSpecCheck<T>::type, so that it need only be complete where a typed
-// call is made.
+// Defined in detail/spec_check.h, with SpecCheck, what check_spec finds. SpecFor<T> names
+// SpecCheck through T, as DeferredSpecCheck<T>::type, so that it need only be complete
+// where a typed call is made.
 template <typename T>
 constexpr bool typed_variable();
 template <typename T>
