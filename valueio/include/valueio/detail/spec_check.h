@@ -202,6 +202,31 @@ struct SpecCheck {
     FormatShape shape;  // of a spec that holds "%", or of an integer's, text's or character's
 };
 
+// The rest of check_spec, for a spec whose built format fits: its shape, read by the
+// parser where the spec has no "%", else walked. Out of line, so that the checks of the
+// common specs stay short.
+[[gnu::noinline]] constexpr void check_format(SpecCheck& check, const char* spec) {
+    FormatShape& shape = check.shape;
+    const Conversion& c = shape.conversion;
+    const TypeCode& type = kTypeCodes[check.code];
+    if (check.scan.percent) {
+        shape = walked_shape(spec, type.argument);
+    } else {
+        // A spec without "%" begins with its conversion, as if a "%" stood before it, and
+        // plain text follows it.
+        const char* end = parse_conversion(spec, shape.conversion);
+        Argument taken = Argument::Int;
+        shape.valid = end && argument_taken(c, taken) && taken == type.argument;
+        shape.end = end ? static_cast<std::size_t>(end - spec) : 0;
+    }
+    // A floating rendering that may show an "e" (always for e and E, for g and G depending
+    // on the value, and whenever the literal text has one) is redone in engineering
+    // notation, whose format ends with the trailing text: that must be literal.
+    bool may_show_e = type.storage == Storage::Floating &&
+                      (shape.literal_has_e || !(c.letter == 'f' || c.letter == 'F'));
+    check.usable = shape.valid && (!may_show_e || literal_text(spec + check.scan.letter + 1));
+}
+
 // Whether a spec is usable, by the rules of docs/design.md, "The spec check".
 // Always inline: vpr and vin make the check on every call, and a call out of line (as
 // clang, and g++ below -O3, make it) returns the result through memory.
@@ -235,8 +260,7 @@ struct SpecCheck {
     check.code = code_of_classes(scan.classes);
     if (check.code < 0) return check;
     const TypeCode& type = kTypeCodes[check.code];
-    bool floating = type.storage == Storage::Floating;
-    if (floating && !scan.percent) {
+    if (type.storage == Storage::Floating && !scan.percent) {
         // The format built: "%.10", "l" for a double, the letter and the trailing text.
         std::size_t built = 4 + (check.code == T_DOUBLE ? 1 : 0) + (scan.length - scan.letter);
         check.usable = built <= kFormatRoom;
@@ -244,31 +268,21 @@ struct SpecCheck {
     }
     // The format built: the spec, after a "%" where it has none.
     if (scan.length + (scan.percent ? 0 : 1) > kFormatRoom) return check;
-    if (scan.percent) {
-        shape = walked_shape(spec, type.argument);
-    } else {
-        // A spec without "%" begins with its conversion, as if a "%" stood before it, and
-        // plain text follows it. It is bare where that conversion is "d", "i", "u", or "l"
-        // and one of them: read by its letters.
-        bool long_length = spec[0] == 'l';
-        char letter = spec[long_length ? 1 : 0];
-        shape.bare = letter == 'd' || letter == 'i' || letter == 'u';
-        if (shape.bare) {
-            c.letter = letter;
-            if (long_length) c.length = Conversion::Length::Long;
-            end = spec + (long_length ? 2 : 1);
-        } else {
-            end = parse_conversion(spec, c);
-        }
-        Argument taken = Argument::Int;
-        shape.valid = end && argument_taken(c, taken) && taken == type.argument;
-        shape.end = end ? static_cast<std::size_t>(end - spec) : 0;
+    // A spec without "%" that begins with "d", "i", "u", or "l" and one of them is bare:
+    // that conversion, read by its letters, and plain text after it.
+    bool long_length = spec[0] == 'l';
+    char letter = spec[long_length ? 1 : 0];
+    shape.bare = !scan.percent && (letter == 'd' || letter == 'i' || letter == 'u');
+    if (!shape.bare) {
+        check_format(check, spec);
+        return check;
     }
-    // A floating rendering that may show an "e" (always for e and E, for g and G depending
-    // on the value, and whenever the literal text has one) is redone in engineering
-    // notation, whose format ends with the trailing text: that must be literal.
-    bool may_show_e = floating && (shape.literal_has_e || !(c.letter == 'f' || c.letter == 'F'));
-    check.usable = shape.valid && (!may_show_e || literal_text(spec + scan.letter + 1));
+    c.letter = letter;
+    if (long_length) c.length = Conversion::Length::Long;
+    shape.end = long_length ? 2 : 1;
+    Argument taken = Argument::Int;
+    shape.valid = argument_taken(c, taken) && taken == type.argument;
+    check.usable = shape.valid;
     return check;
 }
 
