@@ -69,9 +69,10 @@ TEST(Classification, FollowsTheLettersOfTheSpec) {
     }
 }
 
-// The spec check reads a spec that is one conversion alone, and one without "%", by the
-// parser of a conversion instead of the scan and the walk of a format: on every spec of
-// up to six characters drawn from those that matter, it must find what they find.
+// The spec check reads a spec that is one conversion alone by the parser of a conversion,
+// and a bare one ("d", "lu") by its letters, instead of by the scan and the walk of a
+// format: on random specs of up to six of the characters that matter, it must find what
+// they find.
 TEST(SpecCheck, ReadsEachSpecAsTheScanAndTheWalkDo) {
     const char alphabet[] = "%dlfeghsciuL.-+ #039x*\n";
     std::mt19937 random(37);
@@ -92,7 +93,7 @@ TEST(SpecCheck, ReadsEachSpecAsTheScanAndTheWalkDo) {
         // A spec without "%" is read as if one stood before it, at its beginning.
         std::size_t lead = scan.percent ? 0 : 1;
         detail::FormatShape walked =
-            detail::walked_shape((scan.percent ? spec : "%" + spec).c_str(), type.argument);
+            detail::walked_shape((scan.percent ? spec : "%" + spec).c_str(), false, type.argument);
         const detail::Conversion& c = check.shape.conversion;
         const detail::Conversion& w = walked.conversion;
         ASSERT_TRUE(walked.valid) << spec;

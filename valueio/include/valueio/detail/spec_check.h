@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The constant-expression machinery behind code_of, spec_matches and the typed calls'
-// check while compiling: the table of type codes, the classes of spec characters, and the
-// check of a spec that vpr and vin make. Included at the end of valueio.h; not for direct
-// use.
+// The table of type codes and the check of a spec that vpr and vin make, behind code_of,
+// spec_matches and the typed calls. Included at the end of valueio.h; not for direct use.
 #ifndef VALUEIO_DETAIL_SPEC_CHECK_H
 #define VALUEIO_DETAIL_SPEC_CHECK_H
 
@@ -171,8 +169,9 @@ struct FormatShape {
     bool bare = false;
 };
 
-// The shape of a spec with "%", walked as a format.
-constexpr FormatShape walked_shape(const char* spec, Argument argument) {
+// The shape of a spec walked as a format; one without "%" (lead_percent) is walked as if a
+// "%" stood before it.
+constexpr FormatShape walked_shape(const char* spec, bool lead_percent, Argument argument) {
     FormatShape shape;
     int conversions = 0;
     auto text = [&shape](const char* first, const char* last) {
@@ -186,11 +185,11 @@ constexpr FormatShape walked_shape(const char* spec, Argument argument) {
         Argument taken = Argument::Int;
         if (!argument_taken(c, taken) || taken != argument || ++conversions > 1) return false;
         shape.conversion = c;
-        shape.begin = static_cast<std::size_t>(after - spec) - 1;
+        shape.begin = lead_percent ? 0 : static_cast<std::size_t>(after - spec) - 1;
         shape.end = static_cast<std::size_t>(end - spec);
         return true;
     };
-    shape.valid = walk_format(spec, false, text, conversion) && conversions == 1;
+    shape.valid = walk_format(spec, lead_percent, text, conversion) && conversions == 1;
     return shape;
 }
 
@@ -202,28 +201,18 @@ struct SpecCheck {
     FormatShape shape;  // of a spec that holds "%", or of an integer's, text's or character's
 };
 
-// The rest of check_spec, for a spec whose built format fits: its shape, read by the
-// parser where the spec has no "%", else walked. Out of line, so that the checks of the
-// common specs stay short.
+// The rest of check_spec, for a spec whose built format fits: its shape, walked. Out of
+// line, so that the checks of the common specs stay short.
 [[gnu::noinline]] constexpr void check_format(SpecCheck& check, const char* spec) {
     FormatShape& shape = check.shape;
-    const Conversion& c = shape.conversion;
     const TypeCode& type = kTypeCodes[check.code];
-    if (check.scan.percent) {
-        shape = walked_shape(spec, type.argument);
-    } else {
-        // A spec without "%" begins with its conversion, as if a "%" stood before it, and
-        // plain text follows it.
-        const char* end = parse_conversion(spec, shape.conversion);
-        Argument taken = Argument::Int;
-        shape.valid = end && argument_taken(c, taken) && taken == type.argument;
-        shape.end = end ? static_cast<std::size_t>(end - spec) : 0;
-    }
+    shape = walked_shape(spec, !check.scan.percent, type.argument);
     // A floating rendering that may show an "e" (always for e and E, for g and G depending
     // on the value, and whenever the literal text has one) is redone in engineering
     // notation, whose format ends with the trailing text: that must be literal.
+    char letter = shape.conversion.letter;
     bool may_show_e = type.storage == Storage::Floating &&
-                      (shape.literal_has_e || !(c.letter == 'f' || c.letter == 'F'));
+                      (shape.literal_has_e || !(letter == 'f' || letter == 'F'));
     check.usable = shape.valid && (!may_show_e || literal_text(spec + check.scan.letter + 1));
 }
 
