@@ -12,23 +12,23 @@ run_step(${CMAKE_COMMAND} -S ${PROJECT_DIR} -B ${WORK_DIR}/library -DCMAKE_BUILD
 run_step(${CMAKE_COMMAND} --build ${WORK_DIR}/library --target valueio)
 run_step(${CMAKE_COMMAND} --install ${WORK_DIR}/library --prefix ${WORK_DIR}/prefix)
 
-set(library ${WORK_DIR}/prefix/lib/libvalueio.so.0)
+set(library ${WORK_DIR}/prefix/lib/libvalueio.so)
 if(NOT EXISTS ${library} OR EXISTS ${WORK_DIR}/prefix/lib/libvalueio.a)
-  message(FATAL_ERROR "the install holds no libvalueio.so.0, or an archive beside it")
+  message(FATAL_ERROR "the install holds no libvalueio.so, or an archive beside it")
 endif()
 execute_process(COMMAND ${NM} -DC --defined-only ${library} OUTPUT_VARIABLE symbols
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT symbols MATCHES "valueio::vpr_value<double>\\(char const\\*, double const&")
-  message(FATAL_ERROR "libvalueio.so.0 does not export vpr:\n${symbols}")
+  message(FATAL_ERROR "libvalueio.so does not export vpr:\n${symbols}")
 endif()
 # A function of the internals, by its name (an exported call may take a detail type).
 if(symbols MATCHES " [A-Za-z] (valueio::detail|textcore)::")
-  message(FATAL_ERROR "libvalueio.so.0 exports internals:\n${symbols}")
+  message(FATAL_ERROR "libvalueio.so exports internals:\n${symbols}")
 endif()
 # A GNU unique symbol ("u") makes the dynamic loader keep the library mapped after dlclose.
 string(REGEX MATCHALL "[^\n]* u [^\n]*" unique "${symbols}")
 if(unique)
-  message(FATAL_ERROR "libvalueio.so.0 exports unique symbols:\n${unique}")
+  message(FATAL_ERROR "libvalueio.so exports unique symbols:\n${unique}")
 endif()
 run_step(${CXX} ${cxx_flags} -o ${WORK_DIR}/unload_check ${UNLOAD_SOURCE} -ldl)
 run_step(${EMULATOR} ${WORK_DIR}/unload_check ${library})
