@@ -24,8 +24,8 @@ FUZZ_SECONDS ?= 60
 # The fuzz targets, by their sources (fuzz/fuzz_<name>.cpp), each with fuzz/corpus/<name>.
 FUZZ_TARGETS := $(patsubst fuzz/fuzz_%.cpp,%,$(wildcard fuzz/fuzz_*.cpp))
 # The files of other platforms (*_win.cpp, *_node.cpp, *_web.cpp, and the stand-in
-# *_snprintf.cpp) are not in the Linux build, whose compile commands tidy uses.
-SOURCES := $(filter-out %_win.cpp %_node.cpp %_web.cpp %_snprintf.cpp,$(wildcard app/*.cpp app/icon/*.cpp valueio/*.cpp textcore/*.cpp examples/*.cpp))
+# *_snprintf.cpp, *_strtod.cpp) are not in the Linux build, whose compile commands tidy uses.
+SOURCES := $(filter-out %_win.cpp %_node.cpp %_web.cpp %_snprintf.cpp %_strtod.cpp,$(wildcard app/*.cpp app/icon/*.cpp valueio/*.cpp textcore/*.cpp examples/*.cpp))
 DEPS := scripts/deps.sh
 RELEASE := -DCMAKE_BUILD_TYPE=Release
 # GoogleTest built from Debian's sources with the build's own compiler and library.
