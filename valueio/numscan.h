@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: MIT
-// Reading numbers from text, independent of the process locale and of the C library: the
-// decimal point is always ".", and every platform reads the same value.
+// Reading numbers from text, independent of the process locale: the decimal point is
+// always ".", and every platform reads the same value.
 #ifndef VALUEIO_NUMSCAN_H
 #define VALUEIO_NUMSCAN_H
 
 namespace valueio::detail {
 
 // The value that glibc's sscanf reads from the start of a text with one numeric
-// conversion, each for its own type (the characters it takes, and their value rounded to
-// nearest where there is a floating from_chars, while glibc 2.36 truncates some long
-// hexadecimal subnormals): "%lld", "%llu"
-// (which negates after a minus sign and saturates, as strtoull does), "%" followed by e, E, f, F, g
-// or G for a float, and "%l" followed by one of them for a double (decimal and hexadecimal numbers,
-// inf, infinity, nan, whose "(...)" glibc leaves unread). Leading white space is skipped and
-// whatever follows the number is left alone. Returns false when the text does not begin with a
-// number of that kind, or the conversion is not one of these; value is then untouched.
+// conversion, each for its own type: "%lld", "%llu" (which negates after a minus sign and
+// saturates, as strtoull does), "%" followed by e, E, f, F, g or G for a float, and "%l"
+// followed by one of them for a double (decimal and hexadecimal numbers, inf, infinity,
+// nan, whose "(...)" glibc leaves unread). The characters taken are glibc's; their value
+// is textcore::chars_value's, so with a floating from_chars it is rounded to nearest even
+// where glibc 2.36 truncates (some long hexadecimal subnormals). Leading white space is
+// skipped and whatever follows the number is left alone. Returns false when the text does
+// not begin with a number of that kind, or the conversion is not one of these; value is
+// then untouched.
 bool scan(const char* text, const char* conversion, long long& value);
 bool scan(const char* text, const char* conversion, unsigned long long& value);
 bool scan(const char* text, const char* conversion, float& value);
