@@ -36,19 +36,44 @@ constexpr bool is_hex_digit(char c) {
     return valueio::detail::is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The exponent of a number whose digits end at p: the letter, a sign, decimal digits. It
-// saturates far beyond any place a digit of a text can have (the text would not fit in
-// memory), so that the sum of the two stays exact in sign, and is 0 without an exponent.
-inline long long exponent_value(const char* p, const char* last) {
+// How a number's characters [first, last) stand: the digits and points that begin them,
+// where they end, where the exponent after them ends (a letter, a sign and decimal digits;
+// it counts only with a digit), and the exponent (of 10, or of 2 when hexadecimal) that
+// puts the point before the first non-zero digit. The exponent saturates far beyond any
+// place a digit of a text can have (the text would not fit in memory), so that the sum of
+// the two stays exact in sign.
+struct NumberShape {
+    const char* digits_end;
+    const char* end;
+    long long exponent;
+};
+
+inline NumberShape number_shape(const char* first, const char* last, bool hexadecimal) {
+    using valueio::detail::is_digit;
+    long long place = 0;  // digits before the point, from the first non-zero one
+    bool seen_point = false, seen_nonzero = false;
+    const char* p = first;
+    for (; p < last && (*p == '.' || (hexadecimal ? is_hex_digit(*p) : is_digit(*p))); ++p) {
+        if (*p == '.') {
+            seen_point = true;
+        } else if (seen_nonzero || *p != '0') {
+            seen_nonzero = true;
+            if (!seen_point) ++place;
+        } else if (seen_point) {
+            --place;
+        }
+    }
+    NumberShape shape{p, p, hexadecimal ? 4 * place : place};
+    const char* digits = p + 1;  // after the letter
+    if (digits < last && (*digits == '+' || *digits == '-')) ++digits;
+    if (p == last || digits == last || !is_digit(*digits)) return shape;
     constexpr long long kSaturated = 1000000000000000000;  // 10^18
     long long exponent = 0;
-    if (p == last) return 0;
-    ++p;  // the exponent letter
-    bool negative = p < last && *p == '-';
-    if (p < last && (*p == '-' || *p == '+')) ++p;
-    for (; p < last && valueio::detail::is_digit(*p); ++p)
-        exponent = exponent >= kSaturated / 10 ? kSaturated : exponent * 10 + (*p - '0');
-    return negative ? -exponent : exponent;
+    for (; digits < last && is_digit(*digits); ++digits)
+        exponent = exponent >= kSaturated / 10 ? kSaturated : exponent * 10 + (*digits - '0');
+    shape.end = digits;
+    shape.exponent += p[1] == '-' ? -exponent : exponent;
+    return shape;
 }
 
 }  // namespace textcore

@@ -8,26 +8,10 @@ namespace textcore {
 namespace {
 
 // For a number that from_chars finds beyond the range: whether it is too large (rather
-// than too small) for the type. Its magnitude is judged from the place of its first
-// non-zero digit and its exponent; the ranges' ends lie far from 1, so this suffices.
+// than too small) for the type. The ranges' ends lie far from 1, so the place of its first
+// non-zero digit suffices.
 bool too_large(const char* first, const char* last, bool hexadecimal) {
-    long long place = 0;  // of the first non-zero digit, in digits from the point
-    bool seen_point = false, seen_nonzero = false;
-    const char* p = first;
-    for (; p < last &&
-           (*p == '.' || (hexadecimal ? is_hex_digit(*p) : valueio::detail::is_digit(*p)));
-         ++p) {
-        if (*p == '.') {
-            seen_point = true;
-        } else if (!seen_nonzero) {
-            if (*p != '0') seen_nonzero = true;
-            else if (seen_point) --place;
-        } else if (!seen_point) {
-            ++place;
-        }
-    }
-    long long exponent = exponent_value(p, last);
-    return (hexadecimal ? 4 * place : place) + exponent > 0;
+    return number_shape(first, last, hexadecimal).exponent > 0;
 }
 
 template <typename T>

@@ -14,8 +14,7 @@
 namespace textcore {
 namespace {
 
-using valueio::detail::is_digit;
-
+// For its lifetime, the "C" locale in this thread.
 class CLocaleScope {
 public:
     CLocaleScope() {
@@ -58,11 +57,10 @@ char* decimal(char* out, long long value) {
 }
 
 // A number too long to copy, as "0.DIGITSe<exponent>" (or "0x0.DIGITSp<exponent>") with
-// the same value and the same rounding (docs/design.md, "Floating-point environment",
-// says why): the leading zeros dropped, at most kKeptDigits
-// significant digits and a 1 for any non-zero digit after them, and the exponent that puts
-// the point before the first of them. Returns the text's length; *end is the end of the
-// number in [first, last).
+// the same value and the same rounding (docs/design.md, "Floating-point environment", says
+// why): the leading zeros dropped, at most kKeptDigits significant digits and a 1 for any
+// non-zero digit after them, and the exponent that puts the point before the first of
+// them. Returns the text's length; *end is the end of the number in [first, last).
 std::size_t shortened(const char* first, const char* last, bool hexadecimal, char* text,
                       const char** end) {
     std::size_t at = 0;
@@ -72,43 +70,26 @@ std::size_t shortened(const char* first, const char* last, bool hexadecimal, cha
     }
     text[at++] = '0';
     text[at++] = '.';
-    long long place = 0;
-    bool seen_point = false, seen_nonzero = false, dropped_nonzero = false;
+    NumberShape shape = number_shape(first, last, hexadecimal);
+    bool seen_nonzero = false, dropped_nonzero = false;
     std::size_t kept = 0;
-    const char* p = first;
-    for (; p < last && (*p == '.' || (hexadecimal ? is_hex_digit(*p) : is_digit(*p))); ++p) {
-        if (*p == '.') {
-            seen_point = true;
-            continue;
-        }
-        if (!seen_nonzero && *p == '0') {
-            if (seen_point) --place;
-            continue;
-        }
-        seen_nonzero = true;
-        if (!seen_point) ++place;
+    for (const char* p = first; p < shape.digits_end; ++p) {
+        seen_nonzero = seen_nonzero || (*p != '0' && *p != '.');
+        if (!seen_nonzero || *p == '.') continue;
         if (kept < kKeptDigits) text[at + kept++] = *p;
         else if (*p != '0') dropped_nonzero = true;
     }
     at += kept;
     if (dropped_nonzero) text[at++] = '1';
     if (kept == 0) text[at++] = '0';
-    // An exponent counts only with a digit after its letter and sign.
-    const char* digits = p + 1;
-    if (digits < last && (*digits == '+' || *digits == '-')) ++digits;
-    bool has_exponent = p < last && digits < last && is_digit(*digits);
-    long long exponent =
-        (hexadecimal ? 4 * place : place) + (has_exponent ? exponent_value(p, last) : 0);
+    long long exponent = shape.exponent;
     if (exponent > kExponentLimit) exponent = kExponentLimit;
     if (exponent < -kExponentLimit) exponent = -kExponentLimit;
     text[at++] = hexadecimal ? 'p' : 'e';
     if (exponent < 0) text[at++] = '-';
     at = static_cast<std::size_t>(decimal(text + at, exponent < 0 ? -exponent : exponent) - text);
     text[at] = '\0';
-    if (end) {
-        while (has_exponent && digits < last && is_digit(*digits)) ++digits;
-        *end = has_exponent ? digits : p;
-    }
+    if (end) *end = shape.end;
     return at;
 }
 
