@@ -95,9 +95,8 @@ Floating floating_text(const char* text) {
         if (whole) f.kind = Kind::Infinity;
         return f;
     }
-    const char* start = p;
     bool hexadecimal = *p == '0' && lower(p[1]) == 'x';
-    const char* mantissa = hexadecimal ? start + 2 : start;
+    const char* mantissa = hexadecimal ? p + 2 : p;
     p = digits_end(mantissa, hexadecimal);
     bool digit = p != mantissa;
     if (*p == '.') {
@@ -110,9 +109,9 @@ Floating floating_text(const char* text) {
         if (*p == '+' || *p == '-') ++p;
         p = digits_end(p, false);
     }
-    if (p == start || (hexadecimal && p == start + 2)) return f;
+    if (p == mantissa) return f;
     f.kind = hexadecimal ? Kind::Hexadecimal : Kind::Decimal;
-    f.first = hexadecimal ? start + 2 : start;
+    f.first = mantissa;
     f.last = p;
     return f;
 }
