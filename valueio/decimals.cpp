@@ -7,7 +7,6 @@
 #include "valueio/decimals.h"
 
 #include <cmath>
-#include <limits>
 
 #include "textcore/digits.h"
 #include "textcore/fpenv.h"
@@ -37,7 +36,6 @@ constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 52;
 constexpr std::uint64_t kThresholdBits =
     std::uint64_t{1023 + 52 + kThresholdExponent} << 52 | (kThresholdSignificand - kLeadingBit);
 constexpr std::uint64_t kInfinityBits = 0x7ff0000000000000;
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Below it, the fixed grid decides a double's count with f: reading back errs by less than
 // 0.47e-9 there.
 constexpr double kFixedGridLimit = 0x1p23;
@@ -196,37 +194,47 @@ struct Judge {
 
 DecimalsStart left_at(int count) { return {false, count, {}}; }
 
+// Step 1 of docs/design.md, "How ndp decides a count", means 2: count first settled where it
+// passes at once, with its rendering where it is known. Integer arithmetic alone: it raises
+// no flag.
+inline DecimalsStart at_once(std::uint64_t magnitude_bits, bool fixed, int first) {
+    DecimalsStart settled{true, first, {}};
+    if (magnitude_bits >= kInfinityBits) return settled;  // the difference is no number
+    if (!fixed) return {magnitude_bits < bits_of(0.5e-9), first, {}};
+    if (magnitude_bits < bits_of(1.0)) {
+        if (!zero_passes(magnitude_bits)) return left_at(first);
+        // f shows zero up to eight decimals of a value below 1e-9.
+        settled.rounded = {magnitude_bits == 0 || first < kLastCount, 0, -first};
+        return settled;
+    }
+    // With f, a whole number: its significand shifted to the binary point, its digits where
+    // it lies below 2^64.
+    int exponent = static_cast<int>(magnitude_bits >> 52) - 1075;
+    std::uint64_t significand = (magnitude_bits & (kLeadingBit - 1)) | kLeadingBit;
+    if (exponent >= 0) {
+        settled.rounded = {exponent <= 11 && first == 0, significand << (exponent & 63), 0};
+        return settled;
+    }
+    if ((significand & ((std::uint64_t{1} << -exponent) - 1)) != 0) return left_at(first);
+    settled.rounded = {first == 0, significand >> -exponent, 0};
+    return settled;
+}
+
 // The count found from first on (10 when none passes), or the first count that the digits
 // on the finest grid cannot decide: docs/design.md, "How ndp decides a count", means 2.
 DecimalsStart decide(double real, bool single, char letter, int first) {
     std::uint64_t magnitude_bits = bits_of(real) & ~(std::uint64_t{1} << 63);
     bool fixed = letter == 'f' || letter == 'F';
     bool significant = letter == 'g' || letter == 'G';
-    DecimalsStart at_first{true, first, {}};
-    // Step 1: the counts that pass at once.
-    if (magnitude_bits >= kInfinityBits) return at_first;
-    if (magnitude_bits == 0) {
-        at_first.rounded = {fixed, 0, -first};
-        return at_first;
-    }
-    if (fixed ? zero_passes(magnitude_bits) : magnitude_bits < bits_of(0.5e-9)) return at_first;
+    DecimalsStart at_first = at_once(magnitude_bits, fixed, first);
+    if (at_first.settled) return at_first;
     detail::Binary binary = detail::binary_of(std::fabs(real));
     std::uint64_t significand = binary.significand;  // with f, its fraction's bits
     int exponent = binary.exponent;
     std::uint64_t whole = 0;  // with f, the integer part, whose digits lead every count's
-    if (fixed) {
-        if (exponent >= 0) {  // 2^52 or more: an integer, below 2^64 up to an exponent of 11
-            at_first.rounded = {exponent <= 11 && first == 0, significand << (exponent & 63), 0};
-            return at_first;
-        }
-        if (exponent > -64) {
-            whole = significand >> -exponent;
-            significand &= (std::uint64_t{1} << -exponent) - 1;
-            if (significand == 0) {
-                at_first.rounded = {first == 0, whole, 0};
-                return at_first;
-            }
-        }
+    if (fixed && exponent > -64) {
+        whole = significand >> -exponent;
+        significand &= (std::uint64_t{1} << -exponent) - 1;
     }
 
     // Step 2: the value's digits on the finest grid, x units of 10^grid; count k shows them
@@ -338,24 +346,6 @@ DecimalsStart decide(double real, bool single, char letter, int first) {
     return {true, kLastCount + 1, {}};
 }
 
-// The digits of a positive double of 1 or more that is an integer below 2^64: its
-// significand shifted to the binary point, where no bit below the point is set.
-bool whole_digits(std::uint64_t magnitude_bits, std::uint64_t& digits) {
-    int field = static_cast<int>(magnitude_bits >> 52);
-    if (field < 1023) return false;  // below 1
-    int exponent = field - 1075;     // the value is significand * 2^exponent
-    std::uint64_t significand = (magnitude_bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1}
-                                                                                        << 52;
-    if (exponent >= 0) {
-        if (exponent > 11) return false;  // 2^64 or more
-        digits = significand << exponent;
-        return true;
-    }
-    if ((significand & ((std::uint64_t{1} << -exponent) - 1)) != 0) return false;
-    digits = significand >> -exponent;
-    return true;
-}
-
 // Where the search of a double rendered with f, of magnitude below 2^23, starts: no smaller
 // count can pass; settled, with its digits, where that count passes. Exact by
 // docs/design.md, "How ndp decides a count", means 1.
@@ -366,10 +356,10 @@ struct FixedStart {
 };
 
 // Inline in its one caller, which clang would otherwise call.
-[[gnu::always_inline]] inline FixedStart fixed_start(double magnitude) {
+[[gnu::always_inline]] inline FixedStart fixed_start(detail::Binary b,
+                                                     std::uint64_t magnitude_bits) {
     // Step 1: n, from its significand times 10^9 (below 2^83) shifted down by 30 places or
     // more.
-    detail::Binary b = detail::binary_of(magnitude);
     std::uint64_t n = 0;
     detail::round_shifted(textcore::multiply(b.significand, textcore::kSmallPowers.ten[9]), 0,
                           -b.exponent, n);
@@ -378,7 +368,7 @@ struct FixedStart {
     std::uint64_t multiple = last_digit <= 2 ? n - last_digit : n + (10 - last_digit);
     // Step 3: near zero, it passes at once below the threshold.
     if (multiple == 0) {
-        if (bits_of(magnitude) < bits_of(kReproductionThreshold)) return {0, true, 0};
+        if (magnitude_bits < kThresholdBits) return {0, true, 0};
         return {9, true, n};
     }
     // Its trailing zeros, stripped: the digits at nine decimals less that many.
@@ -465,27 +455,11 @@ bool literal_trial(double real, bool single, char letter, int count) {
 namespace detail {
 
 DecimalsStart decimals_start(double real, bool single, char letter) {
-    DecimalsStart settled{true, 0, {}};
-    std::uint64_t magnitude_bits = bits_of(real) & ~(std::uint64_t{1} << 63);
-    // An infinity or a NaN reads back as itself, and the difference is no number.
-    if (magnitude_bits >= bits_of(kInfinity)) return settled;
     bool fixed = letter == 'f' || letter == 'F';
     bool significant = letter == 'g' || letter == 'G';
-    if (magnitude_bits == 0) {
-        settled.rounded.known = fixed;
-        return settled;
-    }
-    // An integer below 2^64 is its own rendering at count 0, read back exactly: settled
-    // with its digits. A value of 2^53 (2^24 for a float) or more is an integer: shown
-    // whole at any count.
-    if (fixed && whole_digits(magnitude_bits, settled.rounded.digits)) {
-        settled.rounded.known = true;
-        return settled;
-    }
-    if (fixed && magnitude_bits >= bits_of(single ? 0x1p24 : 0x1p53)) return settled;
-    // With e or g, below 0.5e-9 the first count passes (docs/design.md, "How ndp decides
-    // a count").
-    if (!fixed && magnitude_bits < bits_of(0.5e-9)) return settled;
+    std::uint64_t magnitude_bits = bits_of(real) & ~(std::uint64_t{1} << 63);
+    DecimalsStart settled = at_once(magnitude_bits, fixed, 0);
+    if (settled.settled) return settled;
     // From 1 up, a double that its first digit shows exactly (the difference is 0).
     std::uint64_t digit = 0;
     int power = 0;
@@ -500,10 +474,9 @@ DecimalsStart decimals_start(double real, bool single, char letter) {
         return float_fixed_start(std::fabs(real));
     }
     if (magnitude_bits >= bits_of(fixed ? kFixedGridLimit : 1.0)) return left;
-    double magnitude = std::fabs(real);
     // A normal value from here on, whose comparisons raise no flag.
-    int exponent = fixed ? 0 : exact_log10_floor(magnitude);
-    FixedStart start = fixed_start(magnitude);
+    int exponent = fixed ? 0 : exact_log10_floor(std::fabs(real));
+    FixedStart start = fixed_start(detail::binary_of(std::fabs(real)), magnitude_bits);
     // Below 1, e's and g's grids are f's (means 1, step 4): count k of e shows k - exponent
     // decimals, and s significant digits of g s - 1 - exponent. A value that f would show
     // on a grid coarser than their first is left to the loop.
