@@ -119,7 +119,8 @@ std::size_t fixed_text(char* out, std::size_t room, double value, int precision,
         commas = false;
         auto sign = static_cast<std::size_t>(bits >> 63);
         out[0] = '-';
-        std::memcpy(out + sign, bits << 12 == 0 ? "inf" : "nan", 3);
+        const char* word = bits << 12 == 0 ? "inf" : "nan";
+        for (std::size_t i = 0; i < 3; ++i) out[sign + i] = word[i];
         return sign + 3;
     }
     std::uint64_t digits = 0;

@@ -82,9 +82,10 @@ struct CodesOfClasses {
     std::int8_t of[kClassCombinations] = {};
 };
 constexpr CodesOfClasses codes_of_classes() {
+    static_assert(T_BAD == -1, "the code a spec without a type letter gets");
     CodesOfClasses codes;
     for (unsigned seen = 0; seen < kClassCombinations; ++seen) {
-        int code = T_BAD;
+        int code = -1;  // T_BAD, held as an int for the sums below
         if (seen & kC) {
             code = T_CHAR;
         } else if (seen & kS) {
