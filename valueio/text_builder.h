@@ -37,7 +37,7 @@ inline long copy_literal(char* out, const char* first, const char* last) {
         if (c == '%' && (first == last || *first++ != '%')) return -1;
         *p++ = c;
     }
-    return p - out;
+    return static_cast<long>(p - out);  // within the working text
 }
 
 }  // namespace valueio::detail
