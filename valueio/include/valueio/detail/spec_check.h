@@ -147,8 +147,6 @@ namespace detail {
 
 // Room of the format built from a spec.
 constexpr std::size_t kFormatRoom = 19;
-// The engineering format puts "%.10lf E%-d" before the trailing text.
-constexpr std::size_t kEngineeringLead = 11;
 
 // Whether every "%" of a text is one half of a "%%".
 constexpr bool literal_text(const char* text) {
